@@ -1,0 +1,133 @@
+#include "core/preview_tiles.h"
+
+#include <algorithm>
+
+#include "core/filter_run.h"
+#include "core/plugin_records.h"
+#include "core/rect16.h"
+#include "core/core_utils.h"
+#include "sdk/host_kit.h"
+#include "ui/cursors.h"
+#include "ui/memory_dots.h"
+#include "ui/preview_pane.h"
+
+namespace {
+bool CanSample(const FilterRecord* record) {
+  return HostHasAdvanceState(record) && HostHasDisplayPixels(record) && record->samplingSupport != 0;
+}
+}  // namespace
+
+bool IsPreviewAvailable(PluginGlobals* globals) {
+  return HostHasAdvanceState(globals->filterRecord) && HostHasDisplayPixels(globals->filterRecord);
+}
+
+bool PreviewCannotZoom(PluginGlobals* globals) { return !CanSample(globals->filterRecord); }
+
+void FitPreviewFrame(PluginGlobals*, const Rect* image, Rect* frame, Rect* fitted) {
+  InsetRect16(frame, 2, 2);
+  if (Rect16Width(frame) > Rect16Width(image)) frame->right = static_cast<int16_t>(frame->left + Rect16Width(image));
+  if (Rect16Height(frame) > Rect16Height(image)) {
+    frame->bottom = static_cast<int16_t>(frame->top + Rect16Height(image));
+  }
+  *fitted = *frame;
+}
+
+void ComputePreviewReduction(const Rect* image, Rect* frame, int32_t* reduction, PluginGlobals* globals) {
+  const int32_t iw = Rect16Width(image), ih = Rect16Height(image);
+  // An empty frame would divide by zero: a frame is at least one pixel.
+  const int32_t fw = std::max(std::min(Rect16Width(frame), iw), 1);
+  const int32_t fh = std::max(std::min(Rect16Height(frame), ih), 1);
+  const int32_t k = std::max({(ih + fh - 1) / fh, (iw + fw - 1) / fw, 1});
+  *frame = *image;
+  ScaleRect16(frame, 1, k);
+  globals->fitReduction = k;
+  *reduction = CanSample(globals->filterRecord) ? k : 1;
+}
+
+void RequestPreviewTile(PluginGlobals* globals, int32_t reduction) {
+  FilterRecord* record = globals->filterRecord;
+  ParameterBlock* block = GetParameterBlock(globals);
+  int32_t k = std::max(reduction, 1);
+  record->inLoPlane = record->outLoPlane = 0;
+  record->inHiPlane = record->outHiPlane = static_cast<int16_t>(record->planes - 1);
+  if (!CanSample(record)) {
+    block->slots[Slot::previewReduction] = 1;
+    k = 1;
+  }
+  const int32_t panX = block->slots[Slot::panX], panY = block->slots[Slot::panY];
+  Rect tile = record->filterRect;
+  OffsetRect16(&tile, panX, panY);
+  ClipRect16(&tile, &record->filterRect);
+  ScaleRect16(&tile, 1, k);
+  if (Rect16Width(&tile) > Rect16Width(&globals->fittedFrame)) {
+    tile.right = static_cast<int16_t>(tile.left + Rect16Width(&globals->fittedFrame));
+  }
+  if (Rect16Height(&tile) > Rect16Height(&globals->fittedFrame)) {
+    tile.bottom = static_cast<int16_t>(tile.top + Rect16Height(&globals->fittedFrame));
+  }
+  record->inRect = record->outRect = record->maskRect = tile;
+  OffsetRect16(&record->outRect, record->filterRect.left - tile.left, record->filterRect.top - tile.top);
+  if (HostSignatureIs(record, FourCharCode("PSP8")) && k > 1) {
+    OffsetRect16(&record->maskRect, -record->maskRect.left, -record->maskRect.top);
+    OffsetRect16(&record->maskRect, panX / k, panY / k);
+  }
+  record->inputRate = record->maskRate = k * 0x10000;
+  record->inputPadding = record->outputPadding = record->maskPadding = -1;
+  const int32_t top = record->filterRect.top;
+  globals->maskFirstRow = record->maskRect.top - top;
+  globals->maskLastRow = record->maskRect.bottom - top - 1;
+  globals->inFirstRow = record->inRect.top - top;
+  globals->inLastRow = record->inRect.bottom - top - 1;
+  if (HostHasAdvanceState(record)) {
+    *globals->result = CallHostProc(record->advanceState);
+    if (*globals->result == noErr) SetWorkArea(globals, &record->inRect, k);
+  }
+}
+
+void RenderPreview(PluginGlobals* globals) {
+  SetWaitCursor();
+  if (IsPreviewAvailable(globals)) RunPreviewRender(globals);
+  ResetArrowCursor();
+}
+
+bool IsPreviewRowDue(uint32_t hostSig, int32_t row) {
+  // These hosts redraw slowly: draw once per hundred rows there.
+  const bool sparseHost = hostSig == FourCharCode("8BIM") || hostSig == FourCharCode("8ELE");
+  return !sparseHost || row % 100 == 99;
+}
+
+void DrawPreviewIfDue(PluginGlobals* globals, int32_t row) {
+  const FilterRecord* record = globals->filterRecord;
+  if (IsPreviewRowDue(record->hostSig, row) && IsPreviewAvailable(globals) &&
+      GetParameterBlock(globals)->slots[Slot::renderTarget] == 1) {
+    DrawPreviewRows(globals, row);
+  }
+}
+
+void DrawPreviewRows(PluginGlobals* globals, int32_t row) {
+  if (!globals->dialogWindow) return;
+  DrawPreviewTileInDialog(globals, row);
+}
+
+PSPixelMap DescribeOutputTile(PluginGlobals* globals) {
+  const FilterRecord* record = globals->filterRecord;
+  PSPixelMap map{};
+  map.version = 1;
+  map.bounds = VRect{record->outRect.top, record->outRect.left, record->outRect.bottom, record->outRect.right};
+  map.imageMode = record->imageMode;
+  map.rowBytes = record->outRowBytes;
+  map.colBytes = record->outHiPlane - record->outLoPlane + 1;
+  map.planeBytes = 1;
+  map.baseAddr = record->outData;
+  return map;
+}
+
+void InitMemoryDotSlots(PluginGlobals* globals, void* dialogWindow) {
+  WorkBlock* work = globals->workBlock;
+  for (int i = 0; i < kMemoryDotCount; ++i) {
+    work->dotControlIds[i] = static_cast<int16_t>(121 + i);
+    work->dotStates[i] = 0;
+  }
+  work->shownDot = work->hoveredDot = -1;
+  ClearDotThumbnail(globals, dialogWindow);
+}

@@ -1,0 +1,74 @@
+#include "core/band_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include "core/plugin_records.h"
+
+namespace {
+struct BandFixture {
+  PluginGlobals globals{};
+  BandJob job{};
+  BandFixture() { globals.bandJobs.data = &job; }
+};
+}  // namespace
+
+TEST(BandJobs, RangeOfOneIndex) {
+  BandFixture f;
+  int marker = 0;
+  SplitRangeIntoBands(7, 7, kJobTextureRow, &f.globals, &marker, 3, nullptr);
+  EXPECT_EQ(f.globals.bandCount, 1);
+  EXPECT_EQ(f.job.first, 7);
+  EXPECT_EQ(f.job.last, 7);
+  EXPECT_EQ(f.job.rangeFirst, 7);
+  EXPECT_EQ(f.job.rangeLast, 7);
+  EXPECT_EQ(f.job.code, kJobTextureRow);
+  EXPECT_EQ(f.job.owner, &f.globals);
+  EXPECT_EQ(f.job.intArgument, 3);
+  EXPECT_EQ(f.job.data, &marker);
+}
+
+TEST(BandJobs, WholeRangeIsOneBand) {
+  BandFixture f;
+  SplitRangeIntoBands(0, 639, kJobTextureRow, &f.globals, nullptr, 0, nullptr);
+  EXPECT_EQ(f.job.first, 0);
+  EXPECT_EQ(f.job.last, 639);
+}
+
+TEST(BandJobs, EmptyRangeYieldsNoJobAndRunsNothing) {
+  BandFixture f;
+  f.job.code = 12345;
+  SplitRangeIntoBands(5, 3, kJobTextureRow, &f.globals, nullptr, 0, nullptr);
+  EXPECT_LE(f.globals.bandCount, 0);
+  EXPECT_EQ(f.job.code, 12345);  // untouched
+  RunBandJobs(&f.globals);       // runs nothing
+}
+
+TEST(BandJobs, OneByOneRect) {
+  BandFixture f;
+  Rect r{4, 9, 5, 10};
+  SplitRectIntoBands(&r, 77, &f.globals, nullptr, nullptr);
+  EXPECT_EQ(f.globals.bandCount, 1);
+  EXPECT_EQ(f.job.rect.top, 4);
+  EXPECT_EQ(f.job.rect.left, 9);
+  EXPECT_EQ(f.job.rect.bottom, 5);
+  EXPECT_EQ(f.job.rect.right, 10);
+}
+
+TEST(BandJobs, UnknownCodeIsIgnored) {
+  BandFixture f;
+  SplitRangeIntoBands(0, 3, 999, &f.globals, nullptr, 0, nullptr);
+  RunBandJobs(&f.globals);  // neither handler knows 999: nothing happens, nothing crashes
+  SUCCEED();
+}
+
+TEST(BandJobs, SplitFormulas) {
+  EXPECT_FLOAT_EQ(BandFraction(5, 10), 0.5f);
+  EXPECT_FLOAT_EQ(BandFraction(-3, 10), 0.0f);
+  EXPECT_FLOAT_EQ(BandFraction(20, 10), 1.0f);
+  EXPECT_FLOAT_EQ(BandFraction(0, 0), 0.0f);
+  // Band 1 of 4 over 0..99: 25..49.
+  EXPECT_EQ(BandFirstIndex(1, 0, 99, 4), 25);
+  EXPECT_EQ(BandLastIndex(1, 0, 99, 4), 49);
+  EXPECT_EQ(BandCountOfRange(0, 99), 1);
+  EXPECT_EQ(BandCountOfRange(5, 4), 0);
+}

@@ -1,0 +1,62 @@
+#include "ui/undo_state.h"
+
+#include <cstring>
+
+#include "core/plugin_records.h"
+#include "files/paths.h"
+#include "files/preset_file.h"
+
+namespace {
+// The integer settings of a snapshot and their slots, in snapshot order.
+struct SnapshotField {
+  int32_t SettingsSnapshot::*member;
+  int slot;
+};
+constexpr SnapshotField kSnapshotFields[] = {
+    {&SettingsSnapshot::overlap, Slot::overlap},       {&SettingsSnapshot::stripes, Slot::stripes},
+    {&SettingsSnapshot::glue, Slot::glue},             {&SettingsSnapshot::warping, Slot::warping},
+    {&SettingsSnapshot::softness, Slot::softness},     {&SettingsSnapshot::doublure, Slot::doublure},
+    {&SettingsSnapshot::color, Slot::color},           {&SettingsSnapshot::zoom, Slot::zoom},
+    {&SettingsSnapshot::complexity, Slot::complexity}, {&SettingsSnapshot::hue, Slot::hue},
+    {&SettingsSnapshot::merge, Slot::merge},           {&SettingsSnapshot::stripeKind, Slot::stripeKind},
+    {&SettingsSnapshot::shape, Slot::shape},           {&SettingsSnapshot::randomSeed, Slot::randomSeed},
+};
+}  // namespace
+
+void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction) {
+  ParameterBlock* block = GetParameterBlock(globals);
+  if (direction == SnapshotFromLive) {
+    std::memcpy(snapshot->presetName, block->presetName, sizeof snapshot->presetName);
+    for (const auto& field : kSnapshotFields) snapshot->*field.member = block->slots[field.slot];
+    for (int i = 0; i < 6; ++i) snapshot->gradientColours[i] = GetSlotInt16(block, Slot::gradientColours, i);
+  } else {
+    std::memcpy(block->presetName, snapshot->presetName, sizeof block->presetName);
+    block->presetName[kPathFieldSize - 1] = '\0';
+    for (const auto& field : kSnapshotFields) block->slots[field.slot] = snapshot->*field.member;
+    for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, snapshot->gradientColours[i]);
+  }
+}
+
+void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals) {
+  CopySettingsSnapshot(snapshot, globals, SnapshotFromLive);
+}
+
+void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* globals) {
+  CopySettingsSnapshot(const_cast<SettingsSnapshot*>(snapshot), globals, SnapshotToLive);
+}
+
+void PushUndoState(PluginGlobals* globals, bool withFile) {
+  const int32_t index = globals->undoIndex ^ 1;
+  globals->undoIndex = index;
+  UndoSlot* slot = &globals->workBlock->undoSlots[index];
+  SaveSettingsSnapshot(&slot->snapshot, globals);
+  slot->hasFile = 0;
+  if (withFile) {
+    PathRecord path{};
+    if (MakeTempPath(&path, index == 0 ? "Quillabrand undo 0" : "Quillabrand undo 1") == noErr &&
+        SavePresetFile(globals, &path) == noErr) {
+      slot->hasFile = 1;
+    }
+  }
+  slot->valid = 1;
+}
