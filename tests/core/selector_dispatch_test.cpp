@@ -1,0 +1,209 @@
+// The selector protocol driven through the substitute host.
+#include "core/selector_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/filter_run.h"
+#include "core/module_variant.h"
+#include "core/parameter_block.h"
+#include "core/plugin_records.h"
+#include "host/host_session.h"
+#include "sdk/host_kit.h"
+
+namespace {
+void QB_HOSTCALL TestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
+  DispatchSelector(selector, parameterBlock, data, result);
+}
+
+struct DispatchFixture : ::testing::Test {
+  HostSession session;
+  void SetUp() override {
+    SetModuleVariant(ModuleVariant64);
+    Open(24, 10);
+  }
+  void Open(int32_t width, int32_t height) {
+    HostImage image = MakeHostImage(width, height, 3);
+    for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>(i * 7);
+    OpenHostDocument(session, image, TestEntry);
+  }
+  void TearDown() override { SetModuleVariant(ModuleVariant64); }
+
+  // Calls one selector the way the host does, outside RunFilter.
+  int16_t Call(int16_t selector, int16_t resultBefore = 0) {
+    PrepareFilterRecord(session);
+    SetActiveHostSession(&session);
+    int16_t result = resultBefore;
+    TestEntry(selector, &session.record, &session.data, &result);
+    SetActiveHostSession(nullptr);
+    return result;
+  }
+  PluginGlobals* Globals() { return reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data); }
+  ParameterBlock* Parameters() {
+    return reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
+  }
+  int32_t DataHandleLocks() { return FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->locks; }
+};
+}  // namespace
+
+TEST_F(DispatchFixture, AboutCreatesNothingAndLeavesTheResult) {
+  EXPECT_EQ(Call(SelectorAbout, 77), 77);
+  EXPECT_EQ(session.data, 0);
+  EXPECT_EQ(session.record.parameters, nullptr);
+}
+
+TEST_F(DispatchFixture, UnknownSelectorIsRefusedWithRecordsMadeAndHandleUnlocked) {
+  EXPECT_EQ(Call(6), filterBadParameters);
+  ASSERT_NE(session.data, 0);
+  ASSERT_NE(session.record.parameters, nullptr);
+  EXPECT_EQ(DataHandleLocks(), 0);
+}
+
+TEST_F(DispatchFixture, GlobalsThatCannotBeMadeGiveOutOfMemory) {
+  session.failures.failHandleNew = true;
+  EXPECT_EQ(Call(SelectorPrepare), memFullErr);
+  EXPECT_EQ(session.data, 0);
+}
+
+TEST_F(DispatchFixture, ParametersThatCannotBeMadeGiveOutOfMemoryAndUnlock) {
+  ASSERT_EQ(Call(SelectorPrepare), noErr);
+  DisposeSessionHandle(session, session.record.parameters);
+  session.record.parameters = nullptr;
+  session.failures.failHandleNew = true;
+  EXPECT_EQ(Call(SelectorPrepare), memFullErr);
+  EXPECT_EQ(DataHandleLocks(), 0);
+}
+
+TEST_F(DispatchFixture, FreshBlockHasTheDefaults) {
+  ASSERT_EQ(Call(SelectorPrepare), noErr);
+  const ParameterBlock* block = Parameters();
+  EXPECT_EQ(block->slots[Slot::glue], 1);
+  EXPECT_EQ(block->slots[Slot::shape], 1);
+  EXPECT_EQ(block->slots[Slot::stripeKind], 1);
+  EXPECT_EQ(block->slots[Slot::merge], 1);
+  EXPECT_EQ(block->slots[Slot::stripes], 70);
+  EXPECT_EQ(block->slots[Slot::zoom], 50);
+  EXPECT_EQ(block->slots[Slot::previewReduction], 1);
+  EXPECT_EQ(block->slots[Slot::reserved75], 1);
+  EXPECT_STREQ(block->presetName, "Quillabrand settings.kv7");
+  EXPECT_FLOAT_EQ(GetSlotFloat(block, Slot::floatSettings), 0.7071f);
+  EXPECT_EQ(GetSlotInt16(block, Slot::gradientColours, 3), 139);
+  // An export size exists even without a creating Parameters call.
+  EXPECT_EQ(block->slots[Slot::exportWidth], 100);
+  EXPECT_EQ(block->slots[Slot::exportHeight], 100);
+}
+
+TEST_F(DispatchFixture, ResetLeavesSeedReductionPanAndName) {
+  ASSERT_EQ(Call(SelectorPrepare), noErr);
+  ParameterBlock* block = Parameters();
+  block->slots[Slot::randomSeed] = 1234;
+  block->slots[Slot::previewReduction] = 4;
+  block->slots[Slot::panX] = 9;
+  block->slots[Slot::stripes] = 3;
+  std::strcpy(block->presetName, "mine.kv7");
+  WriteEffectDefaults(block);
+  EXPECT_EQ(block->slots[Slot::randomSeed], 1234);
+  EXPECT_EQ(block->slots[Slot::previewReduction], 4);
+  EXPECT_EQ(block->slots[Slot::panX], 9);
+  EXPECT_EQ(block->slots[Slot::stripes], 70);
+  EXPECT_STREQ(block->presetName, "mine.kv7");
+}
+
+TEST_F(DispatchFixture, FullRunEndsCleanly) {
+  const FilterRunOutcome outcome = RunFilter(session, false);
+  EXPECT_EQ(outcome.result, noErr) << outcome.hostError;
+  EXPECT_TRUE(outcome.hostError.empty());
+  EXPECT_EQ(CountLiveBuffers(session), 0u);  // the run freed what it took
+  EXPECT_GE(session.advanceStateCalls, 10);
+  EXPECT_EQ(Globals()->workBlock, nullptr);
+}
+
+TEST_F(DispatchFixture, RepeatWithoutParametersShowsNoDialog) {
+  ASSERT_EQ(Call(SelectorParameters), noErr);
+  EXPECT_EQ(Parameters()->slots[Slot::showDialog], 1);
+  ASSERT_EQ(RunFilter(session, false).result, noErr);
+  EXPECT_EQ(Parameters()->slots[Slot::showDialog], 0);
+  ASSERT_EQ(RunFilter(session, false).result, noErr);
+  EXPECT_EQ(Parameters()->slots[Slot::showDialog], 0);
+}
+
+TEST_F(DispatchFixture, ExportSizeResetOnlyByTheCreatingParametersCall) {
+  ASSERT_EQ(RunFilter(session, true).result, noErr);
+  Parameters()->slots[Slot::exportWidth] = 640;
+  Parameters()->slots[Slot::psdSizeChoice] = 3;
+  ASSERT_EQ(RunFilter(session, true).result, noErr);  // globals exist now
+  EXPECT_EQ(Parameters()->slots[Slot::exportWidth], 640);
+  EXPECT_EQ(Parameters()->slots[Slot::psdSizeChoice], 3);
+}
+
+TEST_F(DispatchFixture, MultichannelIsRefusedWithTheRunEnded) {
+  session.source.imageMode = plugInModeMultichannel;
+  ASSERT_EQ(Call(SelectorPrepare), noErr);
+  EXPECT_EQ(Call(SelectorStart), kResultStartFailed);
+  EXPECT_EQ(Globals()->workBlock, nullptr);
+  EXPECT_EQ(CountLiveBuffers(session), 0u);
+}
+
+TEST_F(DispatchFixture, MissingAdvanceStateRefusedIn64BitOnly) {
+  session.failures.noAdvanceState = true;
+  EXPECT_EQ(RunFilter(session, false).result, kResultStartFailed);
+  EXPECT_EQ(CountLiveBuffers(session), 0u);
+}
+
+TEST_F(DispatchFixture, The32BitModuleRendersOneRowPerContinueWithoutAdvanceState) {
+  SetModuleVariant(ModuleVariant32);
+  session.failures.noAdvanceState = true;
+  ASSERT_EQ(Call(SelectorPrepare), noErr);
+  ASSERT_EQ(Call(SelectorStart), noErr);
+  int continues = 0;
+  while (Globals()->workBlock && continues < 100) {
+    ASSERT_EQ(Call(SelectorContinue), noErr);
+    ++continues;
+  }
+  EXPECT_EQ(continues, 10);  // one per row of the 10-row image
+}
+
+TEST_F(DispatchFixture, AbortEndsTheRunWithCancel) {
+  Open(8, 40);  // the host is asked on every 32nd row
+  session.failures.abortAfter = 0;
+  const FilterRunOutcome outcome = RunFilter(session, false);
+  EXPECT_EQ(outcome.result, userCanceledErr);
+  EXPECT_EQ(CountLiveBuffers(session), 0u);
+}
+
+TEST_F(DispatchFixture, FailedAdvanceStateIsPassedOnWithTheRunEnded) {
+  session.failures.advanceStateErrorAfter = 3;
+  session.failures.advanceStateError = -36;
+  EXPECT_EQ(RunFilter(session, false).result, -36);
+  EXPECT_EQ(CountLiveBuffers(session), 0u);
+}
+
+TEST_F(DispatchFixture, ContinueWithoutARunAsksForNothingMore) {
+  ASSERT_EQ(Call(SelectorPrepare), noErr);
+  EXPECT_EQ(Call(SelectorContinue), noErr);
+  EXPECT_EQ(session.record.inRect.right - session.record.inRect.left, 0);
+  EXPECT_EQ(session.record.outRect.bottom - session.record.outRect.top, 0);
+}
+
+TEST_F(DispatchFixture, WithoutABufferSuiteRunBuffersComeFromOwnMemory) {
+  session.failures.noBufferProcs = true;
+  EXPECT_EQ(RunFilter(session, false).result, noErr);
+}
+
+TEST(RunAllocation, FailureGivesThreeWithEmptyRectangles) {
+  FilterRecord record{};
+  ParameterBlock block{};
+  PluginGlobals globals{};
+  int16_t result = 0;
+  globals.result = &result;
+  globals.filterRecord = &record;
+  globals.parameterBlock = &block;
+  record.inRect = Rect{0, 0, 5, 5};
+  globals.rowBufferSize = -1;  // no allocation can satisfy this
+  EXPECT_FALSE(AllocRunBuffers(&globals));
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(record.inRect.bottom, 0);
+  EXPECT_EQ(globals.workBlock, nullptr);
+  EXPECT_EQ(globals.rowBuffer.data, nullptr);
+}
