@@ -11,7 +11,7 @@
 #include "core/rect16.h"
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
-#include "image/image_operations.h"
+#include "image/level_fills.h"
 #include "image/pixel_accessors.h"
 #include "sdk/host_kit.h"
 #include "ui/progress_dialog.h"

@@ -1,0 +1,212 @@
+// Preview tiles, the whole-image render and their agreement with the final run.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/filter_run.h"
+#include "core/plugin_records.h"
+#include "core/preview_tiles.h"
+#include "core/selector_dispatch.h"
+#include "core/whole_image_render.h"
+#include "core_fixture.h"
+#include "host/host_session.h"
+#include "image/image_buffer.h"
+#include "image/pixel_accessors.h"
+
+namespace {
+void QB_HOSTCALL TestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
+  DispatchSelector(selector, parameterBlock, data, result);
+}
+
+Boolean QB_HOSTCALL NoAbort() { return 0; }
+OSErr QB_HOSTCALL NoAdvance() { return 0; }
+OSErr QB_HOSTCALL NoDisplay(const PSPixelMap*, const VRect*, int32_t, int32_t, void*) { return 0; }
+
+HostImage PatternImage(int32_t width, int32_t height, int16_t mode) {
+  HostImage image = MakeHostImage(width, height, mode);
+  for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>((i * 37) >> 2);
+  return image;
+}
+
+// A host session stopped inside Start, with the run allocated, as the dialog sees it.
+struct StartedRun {
+  HostSession session;
+  PluginGlobals* globals = nullptr;
+  int16_t result = 0;
+
+  StartedRun(const HostImage& image, Rect filterRect) {
+    OpenHostDocument(session, image, TestEntry);
+    session.filterRect = filterRect;
+    Call(SelectorPrepare);
+    Call(SelectorStart);
+    globals = reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
+    globals->result = &result;
+    globals->parameterBlock = reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
+    SetActiveHostSession(&session);
+  }
+  ~StartedRun() { SetActiveHostSession(nullptr); }
+  void Call(int16_t selector) {
+    PrepareFilterRecord(session);
+    SetActiveHostSession(&session);
+    int16_t r = 0;
+    TestEntry(selector, &session.record, &session.data, &r);
+    ASSERT_EQ(r, noErr) << "selector " << selector;
+  }
+  ParameterBlock* Block() { return globals->parameterBlock; }
+};
+}  // namespace
+
+TEST(PreviewTiles, FitAndReductionFigures) {
+  CoreFixture f;
+  f.record.advanceState = NoAdvance;
+  f.record.displayPixels = NoDisplay;
+  f.record.samplingSupport = 1;
+  Rect image{0, 0, 1000, 2000};
+  Rect frame{0, 0, 300, 400};
+  int32_t k = 0;
+  ComputePreviewReduction(&image, &frame, &k, &f.globals);
+  EXPECT_EQ(k, 5);
+  EXPECT_EQ(frame.right - frame.left, 400);
+  EXPECT_EQ(frame.bottom - frame.top, 200);
+
+  f.record.samplingSupport = 0;  // without sampling the tile is full size
+  frame = Rect{0, 0, 300, 400};
+  ComputePreviewReduction(&image, &frame, &k, &f.globals);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(f.globals.fitReduction, 5);
+
+  Rect small{0, 0, 50, 60};
+  frame = Rect{0, 0, 300, 400};
+  ComputePreviewReduction(&small, &frame, &k, &f.globals);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(frame.right, 60);
+
+  Rect empty{0, 0, 0, 0};  // an empty frame gives a reduction, not a division by zero
+  ComputePreviewReduction(&image, &empty, &k, &f.globals);
+  EXPECT_GE(k, 1);
+
+  Rect control{10, 10, 310, 410};
+  Rect fitted;
+  FitPreviewFrame(&f.globals, &small, &control, &fitted);
+  EXPECT_EQ(fitted.left, 12);
+  EXPECT_EQ(fitted.right, 72);
+  EXPECT_EQ(fitted.bottom, 62);
+}
+
+TEST(PreviewTiles, TileRequestAtReductionFive) {
+  StartedRun run(PatternImage(200, 100, 3), Rect{0, 0, 100, 200});
+  run.globals->fittedFrame = Rect{0, 0, 20, 40};
+  run.Block()->slots[Slot::renderTarget] = 1;
+  RequestPreviewTile(run.globals, 5);
+  EXPECT_EQ(run.result, noErr);
+  EXPECT_EQ(run.session.record.inputRate, 0x50000);
+  EXPECT_EQ(run.session.record.inRect.right - run.session.record.inRect.left, 40);
+  EXPECT_EQ(run.session.record.inRect.bottom - run.session.record.inRect.top, 20);
+  EXPECT_EQ(run.globals->workWidth, 40);
+  EXPECT_EQ(run.Block()->slots[Slot::previewReduction], 5);
+}
+
+TEST(PreviewTiles, SlowHostsDrawEveryHundredthRow) {
+  std::vector<int> due;
+  for (int row = 0; row < 150; ++row) {
+    if (IsPreviewRowDue(FourCharCode("8ELE"), row)) due.push_back(row);
+  }
+  EXPECT_EQ(due, std::vector<int>{99});
+  EXPECT_TRUE(IsPreviewRowDue(FourCharCode("PSP8"), 0));
+}
+
+TEST(WholeImage, TriangleRamp) {
+  CoreFixture f;
+  BuildLookupTables(&f.globals);
+  EXPECT_EQ(f.work->triangleRamp[0], 0);
+  EXPECT_EQ(f.work->triangleRamp[127], 254);
+  EXPECT_EQ(f.work->triangleRamp[128], 255);
+  EXPECT_EQ(f.work->triangleRamp[255], 1);
+}
+
+TEST(WholeImage, CopyStartsAtTheFilterOrigin) {
+  HostImage image = PatternImage(120, 140, 3);
+  StartedRun run(image, Rect{100, 50, 140, 120});
+  WorkBlock* work = run.globals->workBlock;
+  AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
+  ASSERT_TRUE(CreateImageBuffer(&work->offscreenImage, 70, 40, Rgba8, WrapModeClamp, false));
+  CopyHostImageToBuffer(&work->offscreenImage, run.globals);
+  ASSERT_EQ(run.result, noErr);
+  for (int x : {0, 1, 69}) {
+    int32_t r, g, b, a;
+    GetPixelRgba8(x, 0, &work->offscreenImage, 0, &r, &g, &b, &a);
+    const size_t i = PixelIndex(image, 100, 50 + x);
+    EXPECT_EQ(r, image.samples[i]) << x;
+    EXPECT_EQ(g, image.samples[i + 1]) << x;
+    EXPECT_EQ(b, image.samples[i + 2]) << x;
+    EXPECT_EQ(a, 255);
+  }
+  FreeImageBuffer(&work->offscreenImage);
+}
+
+TEST(WholeImage, PreviewFinalRunAndExportAgree) {
+  const HostImage image = PatternImage(64, 48, 3);
+  const Rect whole{0, 0, 48, 64};
+
+  HostSession final;
+  OpenHostDocument(final, image, TestEntry);
+  ASSERT_EQ(RunFilter(final, false).result, noErr);
+
+  StartedRun run(image, whole);
+  ParameterBlock* block = run.Block();
+  block->slots[Slot::renderTarget] = 1;
+  run.globals->fittedFrame = whole;
+  RequestPreviewTile(run.globals, 1);
+  ASSERT_EQ(run.result, noErr);
+  RunPreviewRender(run.globals);
+  ASSERT_EQ(run.result, noErr);
+  const FilterRecord& record = run.session.record;
+  const auto* out = static_cast<const uint8_t*>(record.outData);
+  for (int y = 0; y < 48; y += 7) {
+    for (int x = 0; x < 64; x += 5) {
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(out[y * record.outRowBytes + x * 3 + c], final.result.samples[PixelIndex(final.result, y, x) + c])
+            << "preview at " << x << "," << y;
+      }
+    }
+  }
+
+  WorkBlock* work = run.globals->workBlock;
+  AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
+  ASSERT_TRUE(CreateImageBuffer(&work->offscreenImage, 64, 48, Rgba8, WrapModeClamp, false));
+  uint8_t cancel = 0;
+  RenderWholeImage(run.globals, &work->offscreenImage, 0, &cancel);
+  ASSERT_EQ(run.result, noErr);
+  for (int y = 0; y < 48; y += 7) {
+    for (int x = 0; x < 64; x += 5) {
+      int32_t px[4];
+      GetPixelRgba8(x, y, &work->offscreenImage, 0, &px[0], &px[1], &px[2], &px[3]);
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(px[c], final.result.samples[PixelIndex(final.result, y, x) + c]) << "export at " << x << "," << y;
+      }
+    }
+  }
+  // The preview state is back as it was.
+  EXPECT_EQ(block->slots[Slot::renderTarget], 1);
+  EXPECT_EQ(record.inputRate, 0x10000);
+  FreeImageBuffer(&work->offscreenImage);
+}
+
+TEST(WholeImage, AbortEndsTheRenderWithCancelAndRestores) {
+  StartedRun run(PatternImage(16, 80, 3), Rect{0, 0, 80, 16});
+  run.session.failures.abortAfter = 0;
+  ParameterBlock* block = run.Block();
+  block->slots[Slot::renderTarget] = 1;
+  run.globals->fittedFrame = Rect{0, 0, 80, 16};
+  RequestPreviewTile(run.globals, 1);
+  const Rect tileBefore = run.session.record.inRect;
+  WorkBlock* work = run.globals->workBlock;
+  AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
+  ASSERT_TRUE(CreateImageBuffer(&work->offscreenImage, 16, 80, Rgba8, WrapModeClamp, false));
+  uint8_t cancel = 0;
+  RenderWholeImage(run.globals, &work->offscreenImage, 0, &cancel);
+  EXPECT_EQ(run.result, userCanceledErr);
+  EXPECT_EQ(block->slots[Slot::renderTarget], 1);
+  EXPECT_EQ(run.session.record.inRect.bottom, tileBefore.bottom);
+  FreeImageBuffer(&work->offscreenImage);
+}
