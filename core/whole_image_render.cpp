@@ -176,7 +176,7 @@ void RenderWholeImage(PluginGlobals* globals, ImageBuffer* image, int32_t, uint8
   WorkBlock* work = globals->workBlock;
   const bool advance = HostHasAdvanceState(record);
   // A new or resized image holds whatever memory it was given.
-  FillLevel(image, 0, 0, 0, 0, 0);
+  ClearImageLevel(image, 0);
   if (advance) CopyHostImageToBuffer(image, globals);
 
   RenderStateSnapshot state;
