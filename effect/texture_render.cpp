@@ -1,0 +1,193 @@
+#include "effect/texture_render.h"
+
+#include <algorithm>
+
+#include "core/band_jobs.h"
+#include "core/core_utils.h"
+#include "core/filter_run.h"
+#include "core/plugin_records.h"
+#include "core/whole_image_render.h"
+#include "effect/cell_texture.h"
+#include "effect/gradient_noise.h"
+#include "effect/lattice_tables.h"
+#include "effect/pixel_compositor.h"
+#include "image/resample_kernels.h"
+
+namespace {
+
+constexpr int16_t kResultOutOfMemory = -108;
+
+// Lays a later layer over the colour so far: a soft-light style mix of each
+// channel with the layer, weighted.
+void MixLayer(float* colour, const float* layer, float weight) {
+  for (int c = 0; c < 3; ++c) {
+    const float b = colour[c];
+    const float t = b < 0.5f ? 2.0f * b : 2.0f - 2.0f * b;
+    const float mixed = static_cast<float>((1.0 - static_cast<double>(t)) * static_cast<double>(b) +
+                                           static_cast<double>(t * layer[c]));
+    colour[c] = (mixed - b) * weight + b;
+  }
+}
+
+}  // namespace
+
+TextureScalars ComputeTextureScalars(const TextureSettings& settings) {
+  TextureScalars scalars;
+  scalars.cellRadius = static_cast<float>(settings.overlap / 100.0 + 1.0);
+  scalars.stripeScale = static_cast<float>(settings.stripes / 100.0);
+  scalars.edgeSoftness = static_cast<float>((settings.softness + 1) / 101.0);
+  // The literals, not 2/3 and 1/3: the look depends on the rounding.
+  scalars.doublureFactor = static_cast<float>(settings.doublure / 100.0 * 0.66666666666 + 0.33333333333);
+  scalars.doublureGain = static_cast<float>(1.0 / static_cast<double>(scalars.doublureFactor));
+  scalars.warpAmount = static_cast<float>(settings.warping / 100.0);
+  return scalars;
+}
+
+void BuildLatticeTables(TextureTables* tables, int32_t seed) {
+  for (int32_t k = 0; k < kLatticeSize; ++k) tables->latticeBytes[k] = LatticeSourceTable[k] & 255;
+  // A position keeps a copied byte only when a later step copies onto it.
+  for (int32_t k = 0; k < kLatticeSize; ++k) {
+    const int32_t q = LatticeSourceTable[(static_cast<uint32_t>(seed) + static_cast<uint32_t>(k)) & kLatticeMask];
+    tables->latticeBytes[q] = tables->latticeBytes[k];
+    tables->latticeBytes[k] = LatticeSourceTable[k] & 255;
+    tables->latticeKeys[k] = LatticeSourceTable[k];
+  }
+  for (int32_t k = 0; k < kLatticeSize; ++k) {
+    tables->latticeUnits[k] = static_cast<float>(tables->latticeBytes[k] * 0.003921568627451);
+  }
+}
+
+void BuildCellLevels(TextureTables* tables, int32_t color) {
+  const float c = static_cast<float>(color / 100.0);
+  const double rest = 1.0 - static_cast<double>(c);
+  for (int32_t i = 0; i < kLatticeSize; ++i) {
+    tables->cellLevels[i] = static_cast<float>(static_cast<double>(c * tables->latticeUnits[i]) + rest);
+  }
+}
+
+void BuildTextureTables(TextureTables* tables, const TextureSettings& settings) {
+  BuildLatticeTables(tables, settings.randomSeed);
+  InitGradientNoiseTables(tables, settings.randomSeed);
+  BuildCellLevels(tables, settings.color);
+}
+
+TextureSettings ReadTextureSettings(const ParameterBlock& block) {
+  TextureSettings settings;
+  settings.overlap = block.slots[Slot::overlap];
+  settings.stripes = block.slots[Slot::stripes];
+  settings.softness = block.slots[Slot::softness];
+  settings.doublure = block.slots[Slot::doublure];
+  settings.warping = block.slots[Slot::warping];
+  settings.color = block.slots[Slot::color];
+  settings.randomSeed = block.slots[Slot::randomSeed];
+  settings.hue = block.slots[Slot::hue];
+  settings.complexity = block.slots[Slot::complexity];
+  settings.merge = block.slots[Slot::merge];
+  settings.stripeKind = block.slots[Slot::stripeKind];
+  settings.shape = block.slots[Slot::shape];
+  return settings;
+}
+
+TextureLayering ComputeTextureLayering(const TextureSettings& settings) {
+  TextureLayering layering;
+  layering.mergeIndex = settings.merge - 1;
+  layering.triangleFlag = (settings.stripeKind - 1) & 1;
+  layering.smoothingFlag = ((settings.stripeKind - 1) >> 1) & 1;
+  layering.shapeIndex = settings.shape - 1;
+  layering.hueShift = static_cast<float>(settings.hue * 0.01);
+  const float c = static_cast<float>(settings.complexity * 0.02);
+  layering.weight2 = c <= 0.0f ? 0.0f : std::min(c, 1.0f);
+  layering.weight3 = c > 1.0f ? std::min(static_cast<float>(static_cast<double>(c) - 1.0), 1.0f) : 0.0f;
+  return layering;
+}
+
+UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
+                              const TextureLayering& layering, float x, float y, CellSortCache* caches) {
+  float point[2] = {x, y};
+  float colour[3];
+  float layer[3];
+  const auto evaluate = [&](float* out, CellSortCache* cache) {
+    EvaluateCellTexture(scalars, tables, point, out, layering.mergeIndex, layering.triangleFlag,
+                        layering.smoothingFlag, layering.shapeIndex, cache);
+  };
+  // Each layer starts from the point the previous one warped.
+  evaluate(colour, &caches[0]);
+  if (layering.weight2 > 0.0f) {
+    point[0] = (point[0] + 287.34f) + 183.745f;
+    evaluate(layer, &caches[1]);
+    MixLayer(colour, layer, layering.weight2);
+    if (layering.weight3 > 0.0f) {
+      point[0] = (point[0] + 237.74f) + 123.145f;
+      evaluate(layer, &caches[2]);
+      MixLayer(colour, layer, layering.weight3);
+    }
+  }
+  // The hue shift clamps the channels first.
+  UnitRgba result{colour[0], colour[1], colour[2], 1.0f};
+  ShiftHue(layering.hueShift, &result.r, &result.g, &result.b);
+  return result;
+}
+
+void SetUpTextureRender(PluginGlobals* globals) {
+  WorkBlock* work = GetWorkBlock(globals);
+  const ParameterBlock* block = GetParameterBlock(globals);
+  if (work == nullptr || block == nullptr) {
+    *globals->result = kResultOutOfMemory;
+    return;
+  }
+  BuildKernelTables(&work->kernelTables);
+  // A row buffer that cannot grow sets the result; the tables are built all
+  // the same.
+  EnsureRowBuffer(globals);
+  globals->rowCounter = 0;
+  globals->progressDone = 0;
+  globals->progressTotal = globals->workHeight + 1;
+  globals->rowsPending = 1;
+  globals->maskWanted = 1;
+  const TextureSettings settings = ReadTextureSettings(*block);
+  BuildTextureTables(&work->textureTables, settings);
+  globals->textureScalars = ComputeTextureScalars(settings);
+}
+
+void RenderCurrentRow(PluginGlobals* globals) {
+  ImageBuffer* target = GetOffscreenTarget(globals);
+  const int32_t width = GetWorkingWidth(globals);
+  SplitRangeIntoBands(0, width - 1, kJobTextureRow, globals, nullptr, globals->currentRow, target);
+  RunBandJobs(globals);
+}
+
+void RunTextureRowJob(BandJob* job) {
+  if (job == nullptr || job->code != kJobTextureRow) return;
+  RenderTextureRowSpan(job, job->owner);
+}
+
+void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals) {
+  const ParameterBlock* block = GetParameterBlock(globals);
+  const WorkBlock* work = GetWorkBlock(globals);
+  const FilterRecord* record = globals->filterRecord;
+  if (block == nullptr || work == nullptr || record == nullptr || record->inData == nullptr ||
+      record->outData == nullptr) {
+    *globals->result = kResultOutOfMemory;
+    return;
+  }
+  const TextureSettings settings = ReadTextureSettings(*block);
+  const TextureLayering layering = ComputeTextureLayering(settings);
+  const int32_t row = globals->currentRow;
+  const int32_t zoomScale = ZoomScaleFromParameter(globals);
+  // A reduction below 1 only comes from a foreign parameter source; it would
+  // divide by zero below.
+  const int32_t k = std::max(block->slots[Slot::previewReduction], 1);
+  const float m = static_cast<float>(zoomScale * 0.001 * k);
+  const int64_t panX = block->slots[Slot::panX] / k;
+  const int64_t panY = block->slots[Slot::panY] / k;
+  const float y = static_cast<float>(row + panY) * m;
+
+  CellSortCache caches[3];
+  for (CellSortCache& cache : caches) MarkCellSortCacheEmpty(&cache);
+  for (int32_t i = job->first; i <= job->last; ++i) {
+    const float x = static_cast<float>(i + panX) * m;
+    UnitRgba colour =
+        ComputeTextureColour(globals->textureScalars, work->textureTables, layering, x, y, caches);
+    PutEffectPixel(i, row, &colour, globals);
+  }
+}

@@ -1,0 +1,80 @@
+// Texture render set-up and the row renderer: turns the effect settings and
+// the random seed into the derived scalars and seeded tables, then paints a
+// row span pixel by pixel through the compositor.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/colour_models.h"
+
+struct PluginGlobals;
+struct ParameterBlock;
+struct CellSortCache;
+struct BandJob;
+
+constexpr int kLatticeSize = 2048;
+constexpr int kLatticeMask = kLatticeSize - 1;
+
+// The render's derived scalars (kept in PluginGlobals).
+struct TextureScalars {
+  float cellRadius;      // overlap / 100 + 1
+  float stripeScale;     // stripes / 100
+  float edgeSoftness;    // (softness + 1) / 101
+  float doublureFactor;  // doublure / 100 * 2/3 + 1/3
+  float doublureGain;    // 1 / doublureFactor
+  float warpAmount;      // warping / 100
+};
+
+// The render's seeded tables (kept in the WorkBlock), in their fixed order.
+struct TextureTables {
+  int32_t classicPermutation[514];
+  float gradient3[514][3];
+  int32_t improvedPermutation[512];
+  int32_t latticeBytes[kLatticeSize];  // 0..255
+  int32_t latticeKeys[kLatticeSize];   // 0..2047
+  float latticeUnits[kLatticeSize];
+  float cellLevels[kLatticeSize];
+};
+
+// The effect settings the texture reads, copied out of the ParameterBlock so
+// the texture can be computed without a host.
+struct TextureSettings {
+  int32_t overlap, stripes, softness, doublure, warping, color;
+  int32_t randomSeed;
+  int32_t hue, complexity, merge, stripeKind, shape;
+};
+
+// The per-span constants of the row renderer: the layer arguments, the
+// weights of layers 2 and 3 and the hue shift.
+struct TextureLayering {
+  int32_t mergeIndex, triangleFlag, smoothingFlag, shapeIndex;
+  float weight2, weight3;
+  float hueShift;
+};
+
+TextureSettings ReadTextureSettings(const ParameterBlock& block);
+TextureLayering ComputeTextureLayering(const TextureSettings& settings);
+
+// Scalars from the integer settings, with the double steps and literals the
+// texture's look depends on.
+TextureScalars ComputeTextureScalars(const TextureSettings& settings);
+
+// latticeBytes, latticeKeys and latticeUnits for a seed.
+void BuildLatticeTables(TextureTables* tables, int32_t seed);
+
+// cellLevels from the color setting and the already built latticeUnits.
+void BuildCellLevels(TextureTables* tables, int32_t color);
+
+// Everything seed- and settings-dependent: lattice, noise tables, cell levels.
+void BuildTextureTables(TextureTables* tables, const TextureSettings& settings);
+
+// One pixel's texture colour at texture point (x, y): up to three layers,
+// clamped and hue-shifted; alpha 1. caches: one per layer.
+UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
+                              const TextureLayering& layering, float x, float y, CellSortCache* caches);
+
+void SetUpTextureRender(PluginGlobals* globals);
+void RenderCurrentRow(PluginGlobals* globals);
+// Band-job handler: runs texture row jobs (code 1) and ignores the rest.
+void RunTextureRowJob(BandJob* job);
+void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals);
