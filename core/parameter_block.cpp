@@ -96,7 +96,7 @@ void ClampEffectSettings(ParameterBlock* block) {
   ClampSlot(block, Slot::shape, 1, 7);
   ClampSlot(block, Slot::stripeKind, 1, 4);
   ClampSlot(block, Slot::merge, 1, 4);
-  ClampSlot(block, Slot::randomSeed, 0, 2047);
+  block->slots[Slot::randomSeed] &= 2047;
   ClampSlot(block, Slot::previewReduction, 1, 255);
   ClampSlot(block, Slot::renderTarget, 0, 2);
   for (int i = 0; i < 6; ++i) {

@@ -1,10 +1,13 @@
 #include "effect/texture_render.h"
 
+#include "core/parameter_block.h"
+
 #include <algorithm>
 
 #include "core/band_jobs.h"
 #include "core/core_utils.h"
 #include "core/filter_run.h"
+#include "core/parameter_block.h"
 #include "core/plugin_records.h"
 #include "core/whole_image_render.h"
 #include "effect/cell_texture.h"
@@ -130,11 +133,13 @@ UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables
 
 void SetUpTextureRender(PluginGlobals* globals) {
   WorkBlock* work = GetWorkBlock(globals);
-  const ParameterBlock* block = GetParameterBlock(globals);
+  ParameterBlock* block = GetParameterBlock(globals);
   if (work == nullptr || block == nullptr) {
     *globals->result = kResultOutOfMemory;
     return;
   }
+  // Whatever wrote the settings last, the render only ever sees them in range.
+  ClampEffectSettings(block);
   BuildKernelTables(&work->kernelTables);
   // A row buffer that cannot grow sets the result; the tables are built all
   // the same.

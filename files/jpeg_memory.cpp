@@ -164,11 +164,8 @@ bool HasPixels(const ImageBuffer* image) { return image && image->tiles && image
 
 }  // namespace
 
-const unsigned int (&kLuminanceQuantTablesRef)[kJpegQualitySteps][64] = kLuminanceSet.values;
-const unsigned int kLuminanceQuantTables[kJpegQualitySteps][64] = {
-#define QB_ROW(s) {kLuminanceSet.values[s][0]},
-#undef QB_ROW
-};
+const unsigned int* LuminanceQuantTable(int step) { return kLuminanceSet.values[std::clamp(step, 0, 10)]; }
+const unsigned int* ChrominanceQuantTable(int step) { return kChrominanceSet.values[std::clamp(step, 0, 10)]; }
 
 const int kLuminanceSampling[kJpegQualitySteps][2] = {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {1, 1},
                                                       {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}};
@@ -249,12 +246,140 @@ void WriteFileHeaderWithExtras(j_compress_ptr cinfo, const JpegHeaderExtras* ext
                         int32_t(sizeof kMakerWebAddress));
     if (!extras) return;
     if (extras->app1Block) {
-        const MarkerBlock& head = reinterpret_cast<const MarkerBlock&>(*extras->app1Block);
-        WriteMarkerIfItFits(cinfo, JPEG_APP0 + 1, head.data, head.length);
+        WriteMarkerIfItFits(cinfo, JPEG_APP0 + 1, extras->app1Block->head.data, extras->app1Block->head.length);
     }
     if (extras->iccData && extras->iccLength != 0) WriteIccProfileMarkers(cinfo, extras->iccData, extras->iccLength);
     if (extras->app13Block) {
-        const MarkerBlock& head = reinterpret_cast<const MarkerBlock&>(*extras->app13Block);
-        WriteMarkerIfItFits(cinfo, JPEG_APP0 + 13, head.data, head.length);
+        WriteMarkerIfItFits(cinfo, JPEG_APP0 + 13, extras->app13Block->head.data, extras->app13Block->head.length);
     }
+}
+
+namespace {
+
+// Reads level 0 with its coordinates clamped, so an image smaller than the
+// encoded size repeats its last row and column.
+void FetchRowSamples(const ImageBuffer* image, int32_t y, int32_t width, JSAMPLE* row) {
+    const int32_t maxX = image->levelWidth[0] - 1;
+    const int32_t clampedY = std::min(y, image->levelHeight[0] - 1);
+    for (int32_t x = 0; x < width; ++x) {
+        UnitRgba unit{0.0f, 0.0f, 0.0f, 0.0f};
+        FetchPixelFloat(std::min(x, maxX), clampedY, image, 0, &unit);
+        row[3 * x] = UnitToSample(unit.r);
+        row[3 * x + 1] = UnitToSample(unit.g);
+        row[3 * x + 2] = UnitToSample(unit.b);
+    }
+}
+
+void StoreDecodedRow(ImageBuffer* image, int32_t y, const JSAMPLE* row, int32_t width, int components) {
+    const bool rgba = image->channelCount == 4;
+    const bool grey = image->channelCount == 1;
+    for (int32_t x = 0; x < width; ++x) {
+        if (components == 3) {
+            const int32_t r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
+            if (rgba) SetPixelRgba8(x, y, image, 0, r, g, b, 255);
+            if (grey) SetPixelGrey8(x, y, image, 0, (77 * r + 150 * g + 28 * b) >> 8);
+        } else if (components == 1) {
+            const int32_t v = row[x];
+            if (rgba) SetPixelRgba8(x, y, image, 0, v, v, v, 255);
+            if (grey) SetPixelGrey8(x, y, image, 0, v);
+        }
+    }
+}
+
+// A stream is taken only when it fits the rectangle it is decoded into and
+// has the one or three components a row is converted from.
+bool FitsDecodeRect(JDIMENSION width, JDIMENSION height, int components, const Rect* rect) {
+    const int64_t limitWidth = int64_t(rect->right) - rect->left;
+    const int64_t limitHeight = int64_t(rect->bottom) - rect->top;
+    return width > 0 && height > 0 && int64_t(width) <= limitWidth && int64_t(height) <= limitHeight &&
+           (components == 1 || components == 3);
+}
+
+}  // namespace
+
+int16_t EncodeJpegToMemory(const ImageBuffer* image, const Rect* rect, uint8_t* buffer, uint64_t capacity,
+                           int32_t quality, bool useLibraryQuality, uint64_t* bytesWritten, uint64_t iccLength,
+                           const uint8_t* iccData, const IptcBlock* iptc, const ExifBlock* exif) {
+    if (bytesWritten) *bytesWritten = 0;
+    if (!HasPixels(image) || !rect || !buffer) return kJpegImageMissing;
+    const int step = JpegQualityStep(quality);
+    const int32_t width = std::max<int32_t>(kJpegMinimumSide, rect->right - rect->left);
+    const int32_t height = std::max<int32_t>(kJpegMinimumSide, rect->bottom - rect->top);
+    const JpegHeaderExtras extras{iccData, iccData ? iccLength : 0, iptc, exif};
+
+    JpegErrorManager err;
+    InitJpegErrorManager(&err);
+    jpeg_compress_struct cinfo;
+    cinfo.err = &err.pub;
+    if (setjmp(err.exitPoint)) return kFileWriteError;  // the object is already destroyed
+
+    jpeg_create_compress(&cinfo);
+    SetupJpegMemoryDestination(&cinfo, buffer, capacity);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    cinfo.data_precision = 8;
+    jpeg_set_defaults(&cinfo);
+    if (useLibraryQuality) {
+        jpeg_set_quality(&cinfo, quality, FALSE);
+    } else {
+        cinfo.optimize_coding = TRUE;
+        for (int c = 0; c < MAX_COMPONENTS; ++c) {
+            cinfo.comp_info[c].h_samp_factor = c == 0 ? kLuminanceSampling[step][0] : 1;
+            cinfo.comp_info[c].v_samp_factor = c == 0 ? kLuminanceSampling[step][1] : 1;
+        }
+        jpeg_add_quant_table(&cinfo, 0, LuminanceQuantTable(step), 100, FALSE);
+        jpeg_add_quant_table(&cinfo, 1, ChrominanceQuantTable(step), 100, FALSE);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    // The frame header follows at the first scanline, so the extras land
+    // between the JFIF header and the tables.
+    WriteFileHeaderWithExtras(&cinfo, &extras);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                JDIMENSION(width) * 3, 1);
+    for (int32_t y = 0; y < height; ++y) {
+        FetchRowSamples(image, y, width, row[0]);
+        jpeg_write_scanlines(&cinfo, row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    uint64_t written = 0;
+    GetJpegBytesWritten(&cinfo, &written);
+    jpeg_destroy_compress(&cinfo);
+    if (bytesWritten) *bytesWritten = written;
+    return 0;
+}
+
+int16_t DecodeJpegFromMemory(ImageBuffer* image, const Rect* rect, const uint8_t* data, uint64_t size) {
+    if (!HasPixels(image) || !rect || !data) return kJpegImageMissing;
+    JpegErrorManager err;
+    InitJpegErrorManager(&err);
+    jpeg_decompress_struct dinfo;
+    dinfo.err = &err.pub;
+    if (setjmp(err.exitPoint)) return kFileReadError;  // rows already stored stay
+
+    jpeg_create_decompress(&dinfo);
+    SetupJpegMemorySource(&dinfo, data, size);
+    jpeg_read_header(&dinfo, TRUE);
+    // Refused before the decoder sizes anything from the stream's header.
+    if (!FitsDecodeRect(dinfo.image_width, dinfo.image_height, dinfo.num_components, rect)) {
+        jpeg_destroy_decompress(&dinfo);
+        return kFileReadError;
+    }
+    jpeg_start_decompress(&dinfo);
+    if (!FitsDecodeRect(dinfo.output_width, dinfo.output_height, dinfo.output_components, rect)) {
+        jpeg_destroy_decompress(&dinfo);
+        return kFileReadError;
+    }
+    // The row holds what the decoder delivers, whatever the image's size.
+    JSAMPARRAY row = (*dinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&dinfo), JPOOL_IMAGE,
+                                                dinfo.output_width * JDIMENSION(dinfo.output_components), 1);
+    while (dinfo.output_scanline < dinfo.output_height) {
+        const int32_t y = int32_t(dinfo.output_scanline);
+        jpeg_read_scanlines(&dinfo, row, 1);
+        StoreDecodedRow(image, y, row[0], int32_t(dinfo.output_width), dinfo.output_components);
+    }
+    jpeg_finish_decompress(&dinfo);
+    jpeg_destroy_decompress(&dinfo);
+    return 0;
 }

@@ -27,9 +27,10 @@ constexpr int kJpegMessageInputEnded = 35;   // the source ran past its stated s
 constexpr int kJpegMessageOutputFull = 36;   // the destination's capacity was reached
 constexpr int16_t kJpegImageMissing = 1;
 
-// Per quality step (0..10), 64 quantiser values in natural (row-major) order.
-extern const unsigned int kLuminanceQuantTables[kJpegQualitySteps][64];
-extern const unsigned int kChrominanceQuantTables[kJpegQualitySteps][64];
+// The 64 quantiser values of a quality step (0..10) in natural (row-major)
+// order, all within 1..51.
+const unsigned int* LuminanceQuantTable(int step);
+const unsigned int* ChrominanceQuantTable(int step);
 // Per step, the luminance sampling factors (horizontal, vertical).
 extern const int kLuminanceSampling[kJpegQualitySteps][2];
 // Quality clamped to 0..99, divided by ten.

@@ -142,7 +142,7 @@ TEST_F(PresetFuzzTest, ValuesOutOfRangeAreClamped)
     EXPECT_EQ(block->slots[Slot::glue], 62);
     EXPECT_EQ(block->slots[Slot::overlap], 0);
     EXPECT_EQ(block->slots[Slot::stripeKind], 4);
-    EXPECT_EQ(block->slots[Slot::randomSeed], 0);
+    EXPECT_EQ(block->slots[Slot::randomSeed], 2047);  // the seed keeps its low eleven bits
 }
 
 TEST_F(PresetFuzzTest, RandomDamage)

@@ -260,7 +260,7 @@ TEST_F(ScriptParamsTest, CloseResultsAndHostileValues)
         ReadScriptParameters(globals.get());
         EXPECT_EQ(result, c[1]) << "close " << c[0];
         EXPECT_EQ(block->slots[Slot::overlap], 100);
-        EXPECT_EQ(block->slots[Slot::randomSeed], 2047);
+        EXPECT_EQ(block->slots[Slot::randomSeed], 99999 & 2047);  // the seed keeps its low eleven bits
         EXPECT_EQ(block->slots[Slot::glue], 1);  // unknown code: the default, not 0
         EXPECT_EQ(block->slots[Slot::shape], 1);
         EXPECT_EQ(block->slots[Slot::stripeKind], 4);
