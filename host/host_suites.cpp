@@ -1,0 +1,239 @@
+// The host's handle and buffer suites and its direct callbacks (abort,
+// progress, displayPixels). The plug-in calls them without a context, so
+// they act on the session whose selector is running.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host_session.h"
+
+namespace {
+
+HostSession* gActiveSession = nullptr;
+
+constexpr int32_t kHostSpace = 1 << 30;  // what the host claims it can hand out
+
+SessionBlock* NewBlock(std::map<void*, std::unique_ptr<SessionBlock>>& blocks, int32_t size) {
+  if (size < 0) return nullptr;
+  auto block = std::make_unique<SessionBlock>();
+  // One byte more, so that an empty block still has an address.
+  block->data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size) + 1, 1));
+  if (!block->data) return nullptr;
+  block->size = size;
+  SessionBlock* token = block.get();
+  blocks[token] = std::move(block);
+  return token;
+}
+
+SessionBlock* FindBlock(std::map<void*, std::unique_ptr<SessionBlock>>& blocks, void* token) {
+  auto it = blocks.find(token);
+  return it == blocks.end() ? nullptr : it->second.get();
+}
+
+void DisposeBlock(HostSession& session, std::map<void*, std::unique_ptr<SessionBlock>>& blocks, void* token) {
+  auto it = blocks.find(token);
+  if (it == blocks.end()) {
+    if (token) ++session.badDisposes;
+    return;
+  }
+  std::free(it->second->data);
+  blocks.erase(it);
+}
+
+// Handle suite
+Handle QB_HOSTCALL HostNewHandle(int32_t size) {
+  HostSession& s = *gActiveSession;
+  if (s.failures.failHandleNew) return nullptr;
+  return NewSessionHandle(s, size);
+}
+
+void QB_HOSTCALL HostDisposeHandle(Handle h) {
+  DisposeSessionHandle(*gActiveSession, h);
+}
+
+int32_t QB_HOSTCALL HostGetHandleSize(Handle h) {
+  SessionBlock* block = FindSessionHandle(*gActiveSession, h);
+  return block ? block->size : 0;
+}
+
+OSErr QB_HOSTCALL HostSetHandleSize(Handle h, int32_t newSize) {
+  SessionBlock* block = FindSessionHandle(*gActiveSession, h);
+  if (!block) return nilHandleErr;
+  if (newSize < 0) return paramErr;
+  auto* data = static_cast<uint8_t*>(std::realloc(block->data, static_cast<size_t>(newSize) + 1));
+  if (!data) return memFullErr;
+  if (newSize > block->size) std::memset(data + block->size, 0, static_cast<size_t>(newSize - block->size));
+  block->data = data;
+  block->size = newSize;
+  return noErr;
+}
+
+void* QB_HOSTCALL HostLockHandle(Handle h, Boolean) {
+  HostSession& s = *gActiveSession;
+  SessionBlock* block = FindSessionHandle(s, h);
+  if (!block || s.failures.failHandleLock) return nullptr;
+  ++block->locks;
+  return block->data;
+}
+
+void QB_HOSTCALL HostUnlockHandle(Handle h) {
+  SessionBlock* block = FindSessionHandle(*gActiveSession, h);
+  if (block && block->locks > 0) --block->locks;
+}
+
+void QB_HOSTCALL HostRecoverSpace(int32_t) {}
+
+// Buffer suite
+OSErr QB_HOSTCALL HostAllocateBuffer(int32_t size, BufferID* bufferID) {
+  HostSession& s = *gActiveSession;
+  if (!bufferID) return paramErr;
+  *bufferID = nullptr;
+  if (size < 0) return paramErr;
+  if (s.failures.failBufferAllocate || size > kHostSpace) return memFullErr;
+  SessionBlock* block = NewBlock(s.buffers, size);
+  if (!block) return memFullErr;
+  *bufferID = reinterpret_cast<BufferID>(block);
+  return noErr;
+}
+
+void* QB_HOSTCALL HostLockBuffer(BufferID id, Boolean) {
+  HostSession& s = *gActiveSession;
+  SessionBlock* block = FindBlock(s.buffers, id);
+  if (!block || s.failures.failBufferLock) return nullptr;
+  ++block->locks;
+  return block->data;
+}
+
+void QB_HOSTCALL HostUnlockBuffer(BufferID id) {
+  SessionBlock* block = FindBlock(gActiveSession->buffers, id);
+  if (block && block->locks > 0) --block->locks;
+}
+
+void QB_HOSTCALL HostFreeBuffer(BufferID id) {
+  DisposeBlock(*gActiveSession, gActiveSession->buffers, id);
+}
+
+int32_t QB_HOSTCALL HostBufferSpace() {
+  return kHostSpace;
+}
+
+// Direct callbacks
+Boolean QB_HOSTCALL HostAbort() {
+  HostSession& s = *gActiveSession;
+  ++s.abortCalls;
+  return s.failures.abortAfter >= 0 && s.abortCalls > s.failures.abortAfter;
+}
+
+void DrawProgressBar(HostSession& s, int32_t done, int32_t total) {
+  if (total <= 0) return;
+  // Only a run that takes a while gets a bar.
+  if (s.barShown < 0 && std::chrono::steady_clock::now() - s.runStart < std::chrono::milliseconds(500)) return;
+  int64_t percent = static_cast<int64_t>(done) * 100 / total;
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  if (percent == s.barShown) return;
+  s.barShown = static_cast<int32_t>(percent);
+  char bar[41];
+  int filled = static_cast<int>(percent * 40 / 100);
+  for (int i = 0; i < 40; ++i) bar[i] = i < filled ? '#' : '-';
+  bar[40] = '\0';
+  std::fprintf(stderr, "\r[%s] %3d%%", bar, s.barShown);
+  std::fflush(stderr);
+}
+
+void QB_HOSTCALL HostProgress(int32_t done, int32_t total) {
+  HostSession& s = *gActiveSession;
+  s.progressCalls.push_back({done, total});
+  if (s.showProgressBar) DrawProgressBar(s, done, total);
+}
+
+OSErr QB_HOSTCALL HostDisplayPixels(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol,
+                                    void*) {
+  HostSession& s = *gActiveSession;
+  if (!source || !srcRect) return paramErr;
+  DisplayPixelsCall call{};
+  call.srcRect = *srcRect;
+  call.dstRow = dstRow;
+  call.dstCol = dstCol;
+  // Only the fields of the version the plug-in declares are read.
+  size_t known = source->version >= 3   ? sizeof(PSPixelMap)
+                 : source->version == 2 ? offsetof(PSPixelMap, depth)
+                 : source->version == 1 ? offsetof(PSPixelMap, pixelOverlays)
+                                        : offsetof(PSPixelMap, mat);
+  std::memcpy(&call.map, source, known);
+  const VRect& b = source->bounds;
+  const VRect& r = *srcRect;
+  bool inside = r.top >= b.top && r.left >= b.left && r.bottom <= b.bottom && r.right <= b.right && r.top <= r.bottom &&
+                r.left <= r.right;
+  if (!inside || !source->baseAddr || source->colBytes <= 0 || source->rowBytes <= 0) {
+    s.displayCalls.push_back(call);
+    return paramErr;
+  }
+  int64_t width = static_cast<int64_t>(r.right - r.left) * source->colBytes;
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(source->baseAddr) +
+                         static_cast<int64_t>(y - b.top) * source->rowBytes +
+                         static_cast<int64_t>(r.left - b.left) * source->colBytes;
+    call.pixels.insert(call.pixels.end(), row, row + width);
+  }
+  s.displayCalls.push_back(std::move(call));
+  return noErr;
+}
+
+OSErr QB_HOSTCALL HostAdvanceState() {
+  HostSession& s = *gActiveSession;
+  ++s.advanceStateCalls;
+  if (s.failures.advanceStateErrorAfter >= 0 && s.advanceStateCalls > s.failures.advanceStateErrorAfter)
+    return s.failures.advanceStateError;
+  return DeliverRequestedTiles(s);
+}
+
+}  // namespace
+
+HostSession* ActiveHostSession() {
+  return gActiveSession;
+}
+void SetActiveHostSession(HostSession* session) {
+  gActiveSession = session;
+}
+
+Handle NewSessionHandle(HostSession& session, int32_t size) {
+  return reinterpret_cast<Handle>(NewBlock(session.handles, size));
+}
+
+SessionBlock* FindSessionHandle(HostSession& session, Handle handle) {
+  return FindBlock(session.handles, handle);
+}
+
+void DisposeSessionHandle(HostSession& session, Handle handle) {
+  if (handle == session.offeredDescriptor) session.offeredDescriptor = nullptr;
+  DisposeBlock(session, session.handles, handle);
+}
+
+size_t CountLiveHandles(const HostSession& session) {
+  return session.handles.size();
+}
+size_t CountLiveBuffers(const HostSession& session) {
+  return session.buffers.size();
+}
+
+void FillHostSuites(HostSession& s) {
+  FilterRecord& r = s.record;
+  s.handleProcs = HandleProcs{kCurrentHandleProcsVersion, kCurrentHandleProcsCount, HostNewHandle,  HostDisposeHandle,
+                              HostGetHandleSize,          HostSetHandleSize,        HostLockHandle, HostUnlockHandle,
+                              HostRecoverSpace,           HostDisposeHandle};
+  s.bufferProcs = BufferProcs{kCurrentBufferProcsVersion, kCurrentBufferProcsCount, HostAllocateBuffer, HostLockBuffer,
+                              HostUnlockBuffer,           HostFreeBuffer,           HostBufferSpace};
+  r.handleProcs = s.failures.noHandleProcs ? nullptr : &s.handleProcs;
+  r.bufferProcs = s.failures.noBufferProcs ? nullptr : &s.bufferProcs;
+  r.abortProc = HostAbort;
+  r.progressProc = HostProgress;
+  r.displayPixels = s.failures.noDisplayPixels ? nullptr : HostDisplayPixels;
+  r.advanceState = s.failures.noAdvanceState ? nullptr : HostAdvanceState;
+  r.maxSpace = kHostSpace;
+}
+
+HostSession::~HostSession() {
+  for (auto& entry : handles) std::free(entry.second->data);
+  for (auto& entry : buffers) std::free(entry.second->data);
+}

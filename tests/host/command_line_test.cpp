@@ -1,0 +1,139 @@
+// qbhost's command line: argument errors, and whole runs of the module
+// built beside the tests when it is there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/host_command.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+  // Named for the test, so that tests running side by side never share a file.
+  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return (std::filesystem::path(::testing::TempDir()) / ("qbhost_cli_" + test + "_" + name)).string();
+}
+
+int RunCommand(std::vector<std::string> args) {
+  args.insert(args.begin(), "qbhost");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  return RunQbhost(static_cast<int>(argv.size()), argv.data());
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(CommandLineTest, RefusesBadArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"frob"}, "unknown command 'frob'"},
+      {{"apply", "in.png"}, "apply takes IN and OUT"},
+      {{"apply", "a", "b", "c"}, "apply takes IN and OUT"},
+      {{"info"}, "info takes one MODULE"},
+      {{"info", "m.8bf", "--set", "hue=1"}, "info takes no options"},
+      {{"apply", "a", "b", "--frob"}, "unknown option --frob"},
+      {{"apply", "a", "b", "--set"}, "--set needs a value"},
+      {{"apply", "a", "b", "--set", "hue"}, "expected name=value"},
+      {{"apply", "a", "b", "--set", "hue=-1"}, "hue takes 0..100"},
+      {{"apply", "a", "b", "--set", "glue=63"}, "glue takes 1..62 or a name"},
+      {{"apply", "a", "b", "--set", "shape=blobs"}, "shape takes 1..7 or a name"},
+      {{"apply", "a", "b", "--set", "stripekind=5"}, "stripekind takes 1..4"},
+      {{"apply", "a", "b", "--set", "seed=2048"}, "seed takes 0..2047"},
+      {{"apply", "a", "b", "--rect", "1,2,3"}, "--rect takes x,y,w,h"},
+      {{"apply", "a", "b", "--rect", "1,2,0,4"}, "--rect takes x,y,w,h"},
+      {{"apply", "a", "b", "--rect", "-1,2,3,4"}, "--rect takes x,y,w,h"},
+      {{"apply", "a", "b", "--rect", "1,2,3,4,5"}, "--rect takes x,y,w,h"},
+      {{"apply", "a", "b", "--mode", "cmyk"}, "--mode takes rgb, gray, rgb48 or gray16"},
+      {{"apply", "a", "b", "--host-sig", "PSP"}, "--host-sig takes four characters"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    HostCommand command;
+    std::string error;
+    EXPECT_FALSE(ParseHostCommand(c.args, command, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(RunCommand(c.args), kExitUsage);
+  }
+}
+
+TEST(CommandLineTest, ParsesAFullApply) {
+  HostCommand c;
+  std::string error;
+  ASSERT_TRUE(ParseHostCommand({"apply", "in.png", "--set", "glue=difference", "out.png", "--rect", "1,2,30,40",
+                                "--mode", "gray16", "--host-sig", "PSP9", "--set", "hue=5", "--record", "r.txt"},
+                               c, error))
+      << error;
+  EXPECT_EQ(c.input, "in.png");
+  EXPECT_EQ(c.output, "out.png");
+  EXPECT_EQ(c.settings, (std::vector<std::string>{"glue=difference", "hue=5"}));
+  EXPECT_TRUE(c.hasRect);
+  EXPECT_EQ(c.rect[3], 40);
+  EXPECT_EQ(c.imageMode, plugInModeGray16);
+  EXPECT_EQ(c.hostSig, FourCharCode("PSP9"));
+  EXPECT_EQ(c.record, "r.txt");
+}
+
+TEST(CommandLineTest, FileErrorsExitWithTwo) {
+  std::string missing = TempPath("missing.png");
+  EXPECT_EQ(RunCommand({"apply", missing, TempPath("out.png")}), kExitUsage);
+  EXPECT_EQ(RunCommand({"info", missing}), kExitUsage);
+  std::string text = TempPath("text.8bf");
+  std::ofstream(text) << "not a module";
+  EXPECT_EQ(RunCommand({"info", text}), kExitUsage);
+  EXPECT_EQ(RunCommand({"apply", "samples/sample.png", TempPath("out.png"), "--module", text}), kExitUsage);
+  EXPECT_EQ(RunCommand({"apply", "samples/sample.png", TempPath("out.png"), "--replay", missing}), kExitUsage);
+  EXPECT_EQ(RunCommand({"apply", "samples/sample.png", TempPath("out.png"), "--mask", "samples/sample.png"}),
+            kExitUsage);
+}
+
+// The native module built beside the tests.
+std::string NativeModule() {
+  const char* dir = std::getenv("QB_BUILD_DIR");
+  std::string path = std::string(dir ? dir : ".") + "/Quillabrand64.so";
+  return std::filesystem::exists(path) ? path : "";
+}
+
+TEST(CommandLineTest, AppliesTheModuleAndReplaysWhatItRecorded) {
+  std::string module = NativeModule();
+  if (module.empty()) GTEST_SKIP() << "the native module is not built";
+  std::string first = TempPath("first.png"), second = TempPath("second.png"), record = TempPath("record.txt");
+  ASSERT_EQ(RunCommand({"apply", "samples/sample.png", first, "--module", module, "--set", "glue=difference", "--set",
+                        "seed=99", "--record", record}),
+            kExitSuccess);
+  std::ifstream recorded(record);
+  std::string text((std::istreambuf_iterator<char>(recorded)), {});
+  EXPECT_NE(text.find("'GLUE' enum 'GLty' 'GL04'"), std::string::npos) << text;
+  EXPECT_NE(text.find("'0014' long 99"), std::string::npos) << text;
+  ASSERT_EQ(RunCommand({"apply", "samples/sample.png", second, "--module", module, "--replay", record}), kExitSuccess);
+  EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+  EXPECT_NE(ReadBytes(first), ReadBytes("samples/sample.png"));
+}
+
+TEST(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
+  std::string module = NativeModule();
+  if (module.empty()) GTEST_SKIP() << "the native module is not built";
+  for (const char* mode : {"rgb", "gray", "rgb48", "gray16"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(RunCommand({"apply", "samples/sample.png", TempPath("mode.png"), "--module", module, "--mode", mode,
+                          "--rect", "10,20,50,40", "--host-sig", "PSP9"}),
+              kExitSuccess);
+  }
+  EXPECT_EQ(
+      RunCommand({"apply", "samples/sample.png", TempPath("out.png"), "--module", module, "--rect", "470,0,20,20"}),
+      kExitUsage);
+  EXPECT_EQ(RunCommand({"apply", "samples/sample.png", TempPath("out.png"), "--module", module, "--dialog"}),
+            kExitUsage);
+}
+
+}  // namespace
