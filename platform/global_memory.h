@@ -1,5 +1,5 @@
 // Zero-filled global memory blocks: the plug-in's own memory where the host
-// offers none (host buffer fallback, Part 1.103; memory handles of our own,
+// offers none (the host buffer fallback; memory handles of our own,
 // sdk/host_kit). On Windows a block is moveable global memory
 // (GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT)) locked for as long as it lives;
 // on POSIX it is calloc memory. Either way the pointer returned is the block's

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the property list resource (PIPL 16000, Part 1.110) and the entry-point
+# Checks the property list resource (PIPL 16000) and the entry-point
 # exports of both built modules with a tool we did not write (llvm-readobj).
 #
 #   QB_WIN64=build/win64 QB_WIN32=build/win32 tests/checks/pipl.sh
@@ -106,14 +106,14 @@ check_module() {  # module expected-hex export-name format
   if [ -z "$actual" ]; then
     fail "$module: no PIPL resource with ID 16000"
   elif [ "$actual" != "$expected" ]; then
-    fail "$module: PIPL 16000 differs from Part 1.110 (${#actual} hex digits, expected ${#expected})"
+    fail "$module: PIPL 16000 differs from the expected bytes (${#actual} hex digits, expected ${#expected})"
     echo "  expected: $expected" >&2
     echo "  actual:   $actual" >&2
     local i=0
     while [ $i -lt ${#expected} ] && [ "${actual:$i:2}" = "${expected:$i:2}" ]; do i=$((i + 2)); done
     echo "  first difference at byte $((i / 2))" >&2
   else
-    echo "pipl: ok: $module carries PIPL 16000 ($(( ${#actual} / 2 )) bytes) as Part 1.110 gives it"
+    echo "pipl: ok: $module carries PIPL 16000 ($(( ${#actual} / 2 )) bytes) with the expected bytes"
   fi
   if ! "$readobj" --file-headers "$module" | grep -q "Format: $format\$"; then
     fail "$module: not a $format image"

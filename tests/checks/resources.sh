@@ -180,12 +180,12 @@ def check_module(bits, resources):
 
     names = sorted(n for (k, n) in resources if k == RT_DIALOG)
     check(names == sorted(TEMPLATES[bits]), "%s: templates %s" % (tag, " ".join(names)))
-    for name, spec in sorted(TEMPLATES[bits].items()):
+    for name, expected in sorted(TEMPLATES[bits].items()):
         b = resources.get((RT_DIALOG, name))
         if b is None:
             continue
         style, count, cx, cy, caption, points, font = dialog_header(b)
-        ok = (style & spec[0]) == spec[0] and (count, cx, cy, caption, points, font) == spec[1:]
+        ok = (style & expected[0]) == expected[0] and (count, cx, cy, caption, points, font) == expected[1:]
         if name == "VEVAREDERAZIZERUD":
             ok = ok and not style & SYSMENU
         check(ok, '%s: %s: %d items, %d x %d, "%s", %d "%s", style 0x%08X' % (tag, name, count, cx, cy, caption,

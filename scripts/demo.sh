@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the native and Windows 64-bit trees, and
+# applies the filter with its default settings to every image in samples/:
+# with the native qbhost, then with qbhost.exe under Wine (no window opens,
+# so no X server is needed). Prints where the results are.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash scripts/build.sh native win64
+
+out_dir=$root/build/demo
+mkdir -p "$out_dir"
+export WINEPREFIX=$out_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+if [[ ! -d $WINEPREFIX ]]; then
+  "$wine" wineboot --init >/dev/null 2>&1
+fi
+
+results=()
+for sample in samples/*.png; do
+  name=$(basename "$sample" .png)
+  native_out=$out_dir/$name-quillabrand.png
+  build/native/qbhost apply "$sample" "$native_out"
+  results+=("$native_out  (native qbhost + Quillabrand64.so)")
+
+  wine_out=$out_dir/$name-quillabrand-wine.png
+  if "$wine" build/win64/qbhost.exe apply "Z:$root/$sample" "Z:$wine_out"; then
+    results+=("$wine_out  (qbhost.exe + Quillabrand64.8bf under Wine)")
+  else
+    echo "demo: the Windows run under Wine failed for $sample; the native result stands" >&2
+  fi
+done
+
+echo
+echo "demo: the filter applied to samples/ with the default settings:"
+for r in "${results[@]}"; do
+  echo "  $r"
+done
