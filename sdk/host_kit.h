@@ -108,7 +108,7 @@ bool HostHasReadDescriptorProcs(const FilterRecord* filterRecord);
 // version 0 and at least 16 procedures, and openWriteDescriptorProc,
 // closeWriteDescriptorProc, putIntegerProc, putEnumeratedProc present.
 bool HostHasWriteDescriptorProcs(const FilterRecord* filterRecord);
-// Part 4.105's one availability test of the descriptor procedures: both of the above.
+// The one availability test of the descriptor procedures: both of the above.
 bool HostHasDescriptorProcs(const FilterRecord* filterRecord);
 
 // The play-info test: descriptorParameters present and playInfo == plugInDialogDisplay.
@@ -117,7 +117,7 @@ bool HostPlaysDialog(const FilterRecord* filterRecord);
 bool HostSignatureIs(const FilterRecord* filterRecord, uint32_t fourcc);
 
 // ---------------------------------------------------------------------------
-// Descriptor reader and writer close (Part 4.105)
+// Descriptor reader and writer close
 
 // Close the reader (when there is one and the host has the close procedure),
 // dispose of the host's descriptor handle through the handle procedures, clear

@@ -593,7 +593,7 @@ TEST_F(HostKit, DescriptorProcsMissingPieces) {
     s.write.numWriteDescriptorProcs = 15;
     EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record));
   }
-  // Every read procedure used by Part 4.105
+  // Every read procedure the scripting parameters use
   for (int which = 0; which < 5; ++which) {
     DescriptorSetup s;
     switch (which) {
@@ -606,7 +606,7 @@ TEST_F(HostKit, DescriptorProcsMissingPieces) {
     EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record)) << which;
     EXPECT_TRUE(HostHasWriteDescriptorProcs(&s.record)) << which;
   }
-  // Every write procedure used by Part 4.105
+  // Every write procedure the scripting parameters use
   for (int which = 0; which < 4; ++which) {
     DescriptorSetup s;
     switch (which) {

@@ -312,12 +312,12 @@ void CheckMainDialogItems(HMODULE module) {
   std::vector<ItemSpec> expected = MainDialogItems();
   Report(items.size() == expected.size(), "VEVAREDERAZIZERUD: " + Str(items.size()) + " items, expected " +
                                               Str(expected.size()));
-  for (const ItemSpec& spec : expected) {
-    std::string name = "VEVAREDERAZIZERUD item " + Str(spec.id);
+  for (const ItemSpec& want : expected) {
+    std::string name = "VEVAREDERAZIZERUD item " + Str(want.id);
     const TemplateItem* found = nullptr;
     int copies = 0;
     for (const TemplateItem& item : items) {
-      if (item.id == spec.id) {
+      if (item.id == want.id) {
         found = &item;
         ++copies;
       }
@@ -326,8 +326,8 @@ void CheckMainDialogItems(HMODULE module) {
       Report(false, name + ": " + Str(copies) + " items with this id");
       continue;
     }
-    bool text_ok = spec.kind == kLogo || found->text == spec.text;
-    Report(CheckItemStyle(spec.kind, *found) && text_ok,
+    bool text_ok = want.kind == kLogo || found->text == want.text;
+    Report(CheckItemStyle(want.kind, *found) && text_ok,
            name + ": " + found->cls + ", style " + Hex(found->style) + ", text \"" + found->text + "\"");
   }
 
