@@ -207,3 +207,25 @@ TEST(RunAllocation, FailureGivesThreeWithEmptyRectangles) {
   EXPECT_EQ(globals.workBlock, nullptr);
   EXPECT_EQ(globals.rowBuffer.data, nullptr);
 }
+
+TEST_F(DispatchFixture, HostBuffersThatCannotBeLockedAreGivenBack) {
+  session.failures.failBufferLock = true;
+  EXPECT_EQ(RunFilter(session, false).result, noErr);  // own memory stands in
+  EXPECT_EQ(CountLiveBuffers(session), 0u);
+}
+
+TEST_F(DispatchFixture, GlobalsHandleRoutineSizesFromTheRecord) {
+  PrepareFilterRecord(session);
+  SetActiveHostSession(&session);
+  int16_t result = 0;
+  RememberEntryArguments(&session.record, &session.data, &result);
+  CreateGlobalsHandle();
+  ASSERT_EQ(result, noErr);
+  ASSERT_NE(session.data, 0);
+  EXPECT_GE(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->size,
+            static_cast<int32_t>(sizeof(PluginGlobals)));
+  LockEntryHandles();
+  EXPECT_EQ(result, filterBadParameters);  // no parameters handle yet
+  RememberEntryArguments(nullptr, nullptr, nullptr);
+  SetActiveHostSession(nullptr);
+}
