@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "core/parameter_block.h"
+#include "core/plugin_records.h"
+#include "files/paths.h"
+#include "files/preset_file.h"
 #include "host/host_command.h"
 
 namespace {
@@ -137,3 +142,39 @@ TEST(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
 }
 
 }  // namespace
+
+namespace {
+// A preset written by the plug-in's own writer from the given settings.
+void WritePreset(const std::string& path, const std::vector<std::pair<int, int32_t>>& settings) {
+  ParameterBlock block{};
+  WriteEffectDefaults(&block);
+  for (const auto& [slot, value] : settings) block.slots[slot] = value;
+  FilterRecord record{};
+  PluginGlobals globals{};
+  int16_t result = 0;
+  globals.result = &result;
+  globals.filterRecord = &record;
+  globals.parameterBlock = &block;
+  PathRecord target{};
+  ASSERT_LT(path.size(), sizeof target.path);
+  std::strcpy(target.path, path.c_str());
+  ASSERT_EQ(SavePresetFile(&globals, &target), 1);
+}
+}  // namespace
+
+TEST(CommandLineTest, APresetGivesTheSamePixelsAsItsValuesSet) {
+  std::string module = NativeModule();
+  if (module.empty()) GTEST_SKIP() << "the native module is not built";
+  const std::string preset = TempPath("look.kv7"), fromPreset = TempPath("preset.png"), fromSet = TempPath("set.png");
+  WritePreset(preset, {{Slot::stripes, 33}, {Slot::glue, 4}, {Slot::shape, 3}, {Slot::randomSeed, 77},
+                       {Slot::zoom, 60}, {Slot::merge, 2}});
+  ASSERT_EQ(RunCommand({"apply", "samples/sample.png", fromPreset, "--module", module, "--preset", preset}),
+            kExitSuccess);
+  ASSERT_EQ(RunCommand({"apply", "samples/sample.png", fromSet, "--module", module, "--set", "stripes=33", "--set",
+                        "glue=4", "--set", "shape=3", "--set", "seed=77", "--set", "zoom=60", "--set", "merge=2"}),
+            kExitSuccess);
+  EXPECT_EQ(ReadBytes(fromPreset), ReadBytes(fromSet));
+  const std::string defaults = TempPath("defaults.png");
+  ASSERT_EQ(RunCommand({"apply", "samples/sample.png", defaults, "--module", module}), kExitSuccess);
+  EXPECT_NE(ReadBytes(fromPreset), ReadBytes(defaults));
+}
