@@ -16,6 +16,21 @@ if ! ctest --test-dir build/native --output-on-failure --timeout 600 -j "$(nproc
   status=1
 fi
 
+# The tests that feed hostile input to the readers run again under the
+# address and undefined-behaviour sanitizers.
+echo "test: sanitizer pass"
+sanitized=(test_files test_host test_image test_core)
+cmake -S . -B build/asan -G Ninja -DQB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQB_SOURCE_CACHE="$root/build/_src" >/dev/null
+cmake --build build/asan -j "$(nproc)" --target "${sanitized[@]}"
+for test in "${sanitized[@]}"; do
+  if ! (export QB_BUILD_DIR="$root/build/asan" TMPDIR="$root/build/asan/test-tmp" \
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+        "build/asan/$test" --gtest_brief=1); then
+    echo "test: $test failed under the sanitizers"
+    status=1
+  fi
+done
+
 echo "test: checks"
 if ! bash tests/checks/run_checks.sh; then
   status=1

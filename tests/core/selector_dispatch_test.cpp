@@ -50,13 +50,15 @@ struct DispatchFixture : ::testing::Test {
 TEST_F(DispatchFixture, AboutCreatesNothingAndLeavesTheResult) {
   EXPECT_EQ(Call(SelectorAbout, 77), 77);
   EXPECT_EQ(session.data, 0);
-  EXPECT_EQ(session.record.parameters, nullptr);
+  const Handle parameters = session.record.parameters;  // packed field: copy before comparing
+  EXPECT_EQ(parameters, nullptr);
 }
 
 TEST_F(DispatchFixture, UnknownSelectorIsRefusedWithRecordsMadeAndHandleUnlocked) {
   EXPECT_EQ(Call(6), filterBadParameters);
   ASSERT_NE(session.data, 0);
-  ASSERT_NE(session.record.parameters, nullptr);
+  const Handle parameters = session.record.parameters;
+  ASSERT_NE(parameters, nullptr);
   EXPECT_EQ(DataHandleLocks(), 0);
 }
 
