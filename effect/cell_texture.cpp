@@ -1,13 +1,26 @@
 #include "effect/cell_texture.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "effect/effect_maths.h"
 #include "effect/gradient_noise.h"
 
+// The three channels of a patch, and the measures of four candidates, run
+// side by side in the lanes of one vector: each lane does exactly the single
+// precision operations of the scalar rule, so the bytes do not change. The
+// helpers that take vectors are always inlined, so no vector crosses a call
+// (which would differ between the 64-bit and the 32-bit calling conventions).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
-constexpr int kCandidates = 25;
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+constexpr int kShapeCount = 7;
+constexpr int kMergeCount = 4;
 
 // Cells are found by truncation toward zero; points beyond any real texture
 // coordinate are held inside the range where the cell arithmetic is defined.
@@ -36,40 +49,7 @@ void ExchangeEntries(int32_t* keys, int32_t* companion, int32_t a, int32_t b) {
   companion[b] = other;
 }
 
-}  // namespace
-
-float MeasureCellShape(int32_t shapeIndex, float dx, float dy) {
-  const float ax = std::fabs(dx);
-  const float ay = std::fabs(dy);
-  float m;
-  switch (shapeIndex) {
-    case 1:  // diamonds
-      m = ay + ax;
-      return m * m;
-    case 2:  // squares
-      m = ax > ay ? ax : ay;
-      return m * m;
-    case 3: {  // octagons
-      const float p = ay * 0.5f + ax;
-      const float q = ax * 0.5f + ay;
-      m = p > q ? p : q;
-      return m * m;
-    }
-    case 4:  // TVs
-      m = ((dy * dy + dx * dx) + (ax > ay ? ax : ay)) * 0.5f;
-      return m * m;
-    case 5:  // fleurons
-      m = (dy * dy + dx * dx) - 2.0f * (ax < ay ? ax : ay);
-      return m * m;
-    case 6:  // points
-      m = ((ay * ax) * 3.0f + (ay + ax)) * 0.75f;
-      return m * m;
-    default:  // circles
-      return dy * dy + dx * dx;
-  }
-}
-
-float ComputeStripeProfile(float s, int32_t triangleFlag, int32_t smoothingFlag) {
+inline float StripeProfile(float s, int32_t triangleFlag, int32_t smoothingFlag) {
   float p;
   if (triangleFlag) {
     if (s < 0.333333f) {
@@ -86,29 +66,203 @@ float ComputeStripeProfile(float s, int32_t triangleFlag, int32_t smoothingFlag)
   return p;
 }
 
+// Branch-free choice and magnitude, alike for one value and for four lanes.
+inline float Select(bool m, float a, float b) { return m ? a : b; }
+[[gnu::always_inline]] inline Float4 Select(Int4 m, Float4 a, Float4 b) { return m ? a : b; }
+inline float Abs(float v) { return std::fabs(v); }
+[[gnu::always_inline]] inline Float4 Abs(Float4 v) { return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & 0x7FFFFFFF); }
+
+template <typename V>
+[[gnu::always_inline]] inline V MeasureShape(int32_t shapeIndex, V dx, V dy) {
+  const V ax = Abs(dx);
+  const V ay = Abs(dy);
+  V m;
+  switch (shapeIndex) {
+    case 1:  // diamonds
+      m = ay + ax;
+      return m * m;
+    case 2:  // squares
+      m = Select(ax > ay, ax, ay);
+      return m * m;
+    case 3: {  // octagons
+      const V p = ay * 0.5f + ax;
+      const V q = ax * 0.5f + ay;
+      m = Select(p > q, p, q);
+      return m * m;
+    }
+    case 4:  // TVs
+      m = ((dy * dy + dx * dx) + Select(ax > ay, ax, ay)) * 0.5f;
+      return m * m;
+    case 5:  // fleurons
+      m = (dy * dy + dx * dx) - 2.0f * Select(ax < ay, ax, ay);
+      return m * m;
+    case 6:  // points
+      m = ((ay * ax) * 3.0f + (ay + ax)) * 0.75f;
+      return m * m;
+    default:  // circles
+      return dy * dy + dx * dx;
+  }
+}
+
 // Hard-light of the cell level b over the current value c; merges 1 and 2
 // invert the level, 2 and 3 the current value.
-float MergeCellLevel(int32_t mergeIndex, float b, float c) {
+template <typename V>
+[[gnu::always_inline]] inline V MergeLevels(int32_t mergeIndex, V b, V c) {
   switch (mergeIndex) {
     case 1: {
-      const float d = 1.0f - b;
-      return d < 0.5f ? ((1.0f - c) * d) * 2.0f : 1.0f - ((1.0f - (1.0f - c)) * (1.0f - d)) * 2.0f;
+      const V d = 1.0f - b;
+      return Select(d < 0.5f, ((1.0f - c) * d) * 2.0f, 1.0f - ((1.0f - (1.0f - c)) * (1.0f - d)) * 2.0f);
     }
     case 2:
-      return b < 0.5f ? ((1.0f - c) * b) * 2.0f : 1.0f - ((1.0f - (1.0f - c)) * (1.0f - b)) * 2.0f;
+      return Select(b < 0.5f, ((1.0f - c) * b) * 2.0f, 1.0f - ((1.0f - (1.0f - c)) * (1.0f - b)) * 2.0f);
     case 3:
-      return b < 0.5f ? (c * b) * 2.0f : 1.0f - ((1.0f - c) * (1.0f - b)) * 2.0f;
+      return Select(b < 0.5f, (c * b) * 2.0f, 1.0f - ((1.0f - c) * (1.0f - b)) * 2.0f);
     default: {
-      const float d = 1.0f - b;
-      return d < 0.5f ? (d * c) * 2.0f : 1.0f - ((1.0f - d) * (1.0f - c)) * 2.0f;
+      const V d = 1.0f - b;
+      return Select(d < 0.5f, (d * c) * 2.0f, 1.0f - ((1.0f - d) * (1.0f - c)) * 2.0f);
     }
   }
 }
 
-void MarkCellSortCacheEmpty(CellSortCache* cache) {
-  cache->cellX = kCellCacheEmpty;
-  cache->cellY = kCellCacheEmpty;
+// The centre cell's candidates: keys sorted by the exact scheme, then each
+// candidate's feature point and levels laid out in patch order.
+void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, CellSortCache* cache) {
+  int32_t cellX[kCellCandidates];
+  int32_t cellY[kCellCandidates];
+  int32_t keys[kCellCandidates];
+  for (int32_t a = 0; a < 5; ++a) {
+    for (int32_t b = 0; b < 5; ++b) {
+      const int32_t k = 5 * a + b;
+      cellX[k] = cx - 2 + a;
+      cellY[k] = cy - 2 + b;
+      keys[k] = tables.latticeKeys[LatticeIndex(149u * static_cast<uint32_t>(cellX[k]) + static_cast<uint32_t>(cellY[k]))];
+      cache->order[k] = k;
+    }
+  }
+  SortKeysWithIndex(keys, cache->order, 0, kCellCandidates - 1);
+  const int32_t* permutation = tables.classicPermutation;
+  for (int32_t i = 0; i < kCellCandidates; ++i) {
+    const int32_t c = cache->order[i];
+    const uint32_t ux = static_cast<uint32_t>(cellX[c]);
+    const uint32_t uy = static_cast<uint32_t>(cellY[c]);
+    const int32_t hx = LatticeIndex(31u * ux + 11u * uy + 742u);
+    const int32_t hy = LatticeIndex(11u * ux + 31u * uy + 424u);
+    cache->pointX[i] = static_cast<float>(tables.latticeBytes[hx] / 256.0) + static_cast<float>(cellX[c]);
+    cache->pointY[i] = static_cast<float>(tables.latticeBytes[hy] / 256.0) + static_cast<float>(cellY[c]);
+    const uint32_t base = static_cast<uint32_t>(permutation[ux & 255u]) + uy;
+    for (int32_t j = 0; j < 3; ++j) {
+      const int32_t hash = static_cast<int32_t>((base + 77u * static_cast<uint32_t>(j)) & 255u);
+      cache->levels[i][j] = tables.cellLevels[permutation[hash]];
+    }
+    cache->levels[i][3] = 0.0f;
+  }
+  // The padding is measured with its group but never read.
+  for (int32_t i = kCellCandidates; i < 28; ++i) {
+    cache->pointX[i] = 0.0f;
+    cache->pointY[i] = 0.0f;
+  }
+  cache->cellX = cx;
+  cache->cellY = cy;
+  cache->valid = true;
 }
+
+// The patches of one point, for a fixed shape and merge.
+template <int32_t Shape, int32_t Merge>
+void PaintPatches(const TextureScalars& scalars, const CellSortCache& cache, float wx, float wy, float* colour,
+                  int32_t triangleFlag, int32_t smoothingFlag) {
+  alignas(16) float measure[28];
+  for (int32_t i = 0; i < 28; i += 4) {
+    Float4 px, py;
+    std::memcpy(&px, &cache.pointX[i], sizeof px);
+    std::memcpy(&py, &cache.pointY[i], sizeof py);
+    const Float4 m = MeasureShape<Float4>(Shape, wx - px, wy - py);
+    std::memcpy(&measure[i], &m, sizeof m);
+  }
+
+  // The candidates within reach, in patch order, gathered without a branch
+  // per candidate: which ones pass depends on the point.
+  const float radius = scalars.cellRadius;
+  const float radiusSq = radius * radius;
+  int32_t reached[kCellCandidates];
+  int32_t count = 0;
+  for (int32_t i = 0; i < kCellCandidates; ++i) {
+    reached[count] = i;
+    count += measure[i] < radiusSq ? 1 : 0;
+  }
+
+  // Each patch's weight and profile: independent of one another, so the
+  // edge test runs branch-free over groups of four.
+  const float inverseRadius = 1.0f / radius;
+  const float softness = scalars.edgeSoftness;
+  const float inverseSoftness = 1.0f / softness;
+  const float hardEdge = 1.0f - softness;
+  alignas(16) float dists[28] = {};  // the lanes past count stay 0
+  for (int32_t n = 0; n < count; ++n) {
+    const float m = measure[reached[n]];
+    // sqrt(m) / R; InvSqrtF(0) is infinite, so the centre is taken directly.
+    dists[n] = m == 0 ? 0.0f : InvSqrtF(m) * (m * inverseRadius);
+  }
+  alignas(16) float weights[28];
+  alignas(16) float keeps[28];
+  alignas(16) float scaled[28];
+  for (int32_t n = 0; n < count; n += 4) {
+    Float4 dist;
+    std::memcpy(&dist, &dists[n], sizeof dist);
+    const Float4 edge = Select(dist > hardEdge, inverseSoftness - dist * inverseSoftness, Float4{} + 1.0f);
+    const Float4 fade = 1.0f - edge;
+    const Float4 weight = 1.0f - fade * fade;
+    const Float4 keep = 1.0f - weight;
+    const Float4 s = dist * scalars.stripeScale;
+    std::memcpy(&weights[n], &weight, sizeof weight);
+    std::memcpy(&keeps[n], &keep, sizeof keep);
+    std::memcpy(&scaled[n], &s, sizeof s);
+  }
+  float profiles[kCellCandidates];
+  for (int32_t n = 0; n < count; ++n) profiles[n] = StripeProfile(scaled[n], triangleFlag, smoothingFlag);
+
+  // The patches over one another, in order.
+  Float4 current = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int32_t n = 0; n < count; ++n) {
+    Float4 level;
+    std::memcpy(&level, cache.levels[reached[n]], sizeof level);
+    Float4 bright = (profiles[n] * level) * scalars.doublureGain;
+    bright = Select(bright > 1.0f, 2.0f - bright, bright);
+    bright = Select(bright < 0.0f, -bright, bright);
+    const Float4 merged = MergeLevels<Float4>(Merge, bright, current);
+    current = merged * weights[n] + keeps[n] * current;
+  }
+  colour[0] = current[0];
+  colour[1] = current[1];
+  colour[2] = current[2];
+}
+
+using PatchPainter = void (*)(const TextureScalars&, const CellSortCache&, float, float, float*, int32_t, int32_t);
+
+template <int32_t... Merges>
+struct PainterRow {
+  template <int32_t Shape>
+  static constexpr std::array<PatchPainter, kMergeCount> For() {
+    return {&PaintPatches<Shape, Merges>...};
+  }
+};
+
+// One painter per shape and merge, so neither is chosen per candidate.
+constexpr std::array<std::array<PatchPainter, kMergeCount>, kShapeCount> kPainters = {
+    PainterRow<0, 1, 2, 3>::For<0>(), PainterRow<0, 1, 2, 3>::For<1>(), PainterRow<0, 1, 2, 3>::For<2>(),
+    PainterRow<0, 1, 2, 3>::For<3>(), PainterRow<0, 1, 2, 3>::For<4>(), PainterRow<0, 1, 2, 3>::For<5>(),
+    PainterRow<0, 1, 2, 3>::For<6>()};
+
+}  // namespace
+
+float MeasureCellShape(int32_t shapeIndex, float dx, float dy) { return MeasureShape<float>(shapeIndex, dx, dy); }
+
+float ComputeStripeProfile(float s, int32_t triangleFlag, int32_t smoothingFlag) {
+  return StripeProfile(s, triangleFlag, smoothingFlag);
+}
+
+float MergeCellLevel(int32_t mergeIndex, float b, float c) { return MergeLevels<float>(mergeIndex, b, c); }
+
+void MarkCellSortCacheEmpty(CellSortCache* cache) { cache->valid = false; }
 
 void SortKeysWithIndex(int32_t* keys, int32_t* companion, int32_t lo, int32_t hi) {
   while (lo < hi) {
@@ -136,10 +290,6 @@ void SortKeysWithIndex(int32_t* keys, int32_t* companion, int32_t lo, int32_t hi
 void EvaluateCellTexture(const TextureScalars& scalars, const TextureTables& tables, float* point, float* colour,
                          int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag, int32_t shapeIndex,
                          CellSortCache* cache) {
-  colour[0] = 0;
-  colour[1] = 0;
-  colour[2] = 0;
-
   // Domain warp by improved noise; the second noise moves u only.
   const float x = point[0];
   const float y = point[1];
@@ -152,67 +302,12 @@ void EvaluateCellTexture(const TextureScalars& scalars, const TextureTables& tab
   const float wy = h * scalars.warpAmount + y;
   point[1] = wy;
 
+  // Everything but the measures depends only on the centre cell.
   const int32_t cx = TruncateToCell(wx);
   const int32_t cy = TruncateToCell(wy);
+  if (!cache->valid || cache->cellX != cx || cache->cellY != cy) FillCellSortCache(tables, cx, cy, cache);
 
-  int32_t cellX[kCandidates];
-  int32_t cellY[kCandidates];
-  int32_t keys[kCandidates];
-  float measure[kCandidates];
-  for (int32_t a = 0; a < 5; ++a) {
-    for (int32_t b = 0; b < 5; ++b) {
-      const int32_t k = 5 * a + b;
-      const int32_t cellCx = cx - 2 + a;
-      const int32_t cellCy = cy - 2 + b;
-      const uint32_t ux = static_cast<uint32_t>(cellCx);
-      const uint32_t uy = static_cast<uint32_t>(cellCy);
-      const int32_t hx = LatticeIndex(31u * ux + 11u * uy + 742u);
-      const int32_t hy = LatticeIndex(11u * ux + 31u * uy + 424u);
-      const int32_t hk = LatticeIndex(149u * ux + uy);
-      const float px = static_cast<float>(tables.latticeBytes[hx] / 256.0) + static_cast<float>(cellCx);
-      const float py = static_cast<float>(tables.latticeBytes[hy] / 256.0) + static_cast<float>(cellCy);
-      cellX[k] = cellCx;
-      cellY[k] = cellCy;
-      keys[k] = tables.latticeKeys[hk];
-      measure[k] = MeasureCellShape(shapeIndex, wx - px, wy - py);
-    }
-  }
-
-  // The patch order depends only on the centre cell, so it is cached.
-  if (cache->cellX != cx || cache->cellY != cy) {
-    for (int32_t i = 0; i < kCandidates; ++i) cache->order[i] = i;
-    SortKeysWithIndex(keys, cache->order, 0, kCandidates - 1);
-    cache->cellX = cx;
-    cache->cellY = cy;
-  }
-
-  const float radius = scalars.cellRadius;
-  const float radiusSq = radius * radius;
-  const float inverseRadius = 1.0f / radius;
-  const float softness = scalars.edgeSoftness;
-  const float inverseSoftness = 1.0f / softness;
-  const int32_t* permutation = tables.classicPermutation;
-  for (int32_t i = 0; i < kCandidates; ++i) {
-    const int32_t c = cache->order[i];
-    const float m = measure[c];
-    if (!(m < radiusSq)) continue;
-    // sqrt(m) / R; InvSqrtF(0) is infinite, so the centre is taken directly.
-    const float dist = m == 0 ? 0.0f : InvSqrtF(m) * (m * inverseRadius);
-    const float edge = dist > 1.0f - softness ? inverseSoftness - dist * inverseSoftness : 1.0f;
-    const float fade = 1.0f - edge;
-    const float weight = 1.0f - fade * fade;
-    const float keep = 1.0f - weight;
-    const float profile = ComputeStripeProfile(dist * scalars.stripeScale, triangleFlag, smoothingFlag);
-    const uint32_t base = static_cast<uint32_t>(permutation[cellX[c] & 255]) + static_cast<uint32_t>(cellY[c]);
-    for (int32_t j = 0; j < 3; ++j) {
-      const int32_t hash = static_cast<int32_t>((base + 77u * static_cast<uint32_t>(j)) & 255u);
-      const float level = tables.cellLevels[permutation[hash]];
-      float bright = (profile * level) * scalars.doublureGain;
-      if (bright > 1.0f) bright = 2.0f - bright;
-      if (bright < 0.0f) bright = -bright;
-      const float current = colour[j];
-      const float merged = MergeCellLevel(mergeIndex, bright, current);
-      colour[j] = merged * weight + keep * current;
-    }
-  }
+  const int32_t shape = shapeIndex >= 0 && shapeIndex < kShapeCount ? shapeIndex : 0;
+  const int32_t merge = mergeIndex >= 0 && mergeIndex < kMergeCount ? mergeIndex : 0;
+  kPainters[shape][merge](scalars, *cache, wx, wy, colour, triangleFlag, smoothingFlag);
 }

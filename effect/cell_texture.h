@@ -6,14 +6,22 @@
 
 #include "effect/texture_render.h"
 
-constexpr int32_t kCellCacheEmpty = -99999;
+constexpr int32_t kCellCandidates = 25;
 
-// The candidate order of one layer's centre cell, kept across the pixels of
-// one row span.
+// What one layer's centre cell gives every point in it, kept across the
+// pixels of one row span: the candidate order and, in that order, each
+// candidate's feature point and per-channel cell level. Along a row
+// neighbouring pixels mostly share a centre cell.
 struct CellSortCache {
-  int32_t order[25];
-  int32_t cellX;  // kCellCacheEmpty: no order cached
+  int32_t order[kCellCandidates];  // candidate indices 0..24 in ascending key order
+  // Padded to whole groups of four; the padding is never painted.
+  alignas(16) float pointX[28];
+  alignas(16) float pointY[28];
+  alignas(16) float levels[kCellCandidates][4];  // red, green, blue, unused (0)
+  int32_t cellX;
   int32_t cellY;
+  // Every cell number is reachable, so emptiness is a flag of its own.
+  bool valid;
 };
 
 void MarkCellSortCacheEmpty(CellSortCache* cache);

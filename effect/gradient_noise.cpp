@@ -22,6 +22,15 @@ constexpr int32_t kImprovedPermutation[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
+// The gradient rule of the improved noise: hashes 12 and 13 use x and y.
+inline float ImprovedGrad(int32_t hash, float x, float y, float z) {
+  const int32_t h = hash & 15;
+  const bool xy = h == 12 || h == 13;
+  const float first = (h < 8 || xy) ? x : y;
+  const float second = (h < 4 || xy) ? y : z;
+  return ((h & 2) ? -second : second) + ((h & 1) ? -first : first);
+}
+
 float Fade(float t) { return ((t * 6.0f - 15.0f) * t + 10.0f) * (t * t * t); }
 
 float Lerp(float t, float a, float b) { return (b - a) * t + a; }
@@ -119,15 +128,9 @@ void BuildImprovedNoisePermutation(TextureTables* tables, int32_t seed) {
   }
 }
 
-float ComputeImprovedGrad3D(int32_t hash, float x, float y, float z) {
-  const int32_t h = hash & 15;
-  const bool xy = h == 12 || h == 13;
-  const float first = (h < 8 || xy) ? x : y;
-  const float second = (h < 4 || xy) ? y : z;
-  return ((h & 2) ? -second : second) + ((h & 1) ? -first : first);
-}
+float ComputeImprovedGrad3D(int32_t hash, float x, float y, float z) { return ImprovedGrad(hash, x, y, z); }
 
-float ComputeImprovedGrad2D(int32_t hash, float x, float y) { return ComputeImprovedGrad3D(hash, x, y, 0.0f); }
+float ComputeImprovedGrad2D(int32_t hash, float x, float y) { return ImprovedGrad(hash, x, y, 0.0f); }
 
 float ComputeImprovedNoise2D(const TextureTables& tables, float x, float y) {
   const int32_t* ip = tables.improvedPermutation;
@@ -141,10 +144,10 @@ float ComputeImprovedNoise2D(const TextureTables& tables, float x, float y) {
   const float v = Fade(y);
   const int32_t a = ip[cx] + cy;
   const int32_t b = ip[cx + 1] + cy;
-  const float g00 = ComputeImprovedGrad2D(ip[ip[a]] & 15, x, y);
-  const float g10 = ComputeImprovedGrad2D(ip[ip[b]] & 15, x - 1.0f, y);
-  const float g01 = ComputeImprovedGrad2D(ip[ip[a + 1]] & 15, x, y - 1.0f);
-  const float g11 = ComputeImprovedGrad2D(ip[ip[b + 1]] & 15, x - 1.0f, y - 1.0f);
+  const float g00 = ImprovedGrad(ip[ip[a]] & 15, x, y, 0.0f);
+  const float g10 = ImprovedGrad(ip[ip[b]] & 15, x - 1.0f, y, 0.0f);
+  const float g01 = ImprovedGrad(ip[ip[a + 1]] & 15, x, y - 1.0f, 0.0f);
+  const float g11 = ImprovedGrad(ip[ip[b + 1]] & 15, x - 1.0f, y - 1.0f, 0.0f);
   return Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
 }
 
