@@ -5,7 +5,9 @@
 
 #include "core/parameter_block.h"
 #include "core/plugin_records.h"
+#include "core/module_variant.h"
 #include "files/file_io.h"
+#include "files/preset_thumbnail.h"
 #include "files/script_params.h"
 
 const int kPresetIntegerSlots[kPresetIntegerCount] = {
@@ -36,8 +38,7 @@ void WritePresetLayout(const ParameterBlock* block, uint8_t* bytes)
 int16_t WriteThumbnailBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
                             int32_t quality)
 {
-    // No encoder is linked in yet, so every preset is written without a picture.
-    return header ? WriteInt32BE(0, file) : int16_t(0);
+    return WriteThumbnailJpegBlock(globals, file, header, width, height, quality, nullptr, nullptr);
 }
 
 int16_t WritePresetParameters(PluginGlobals* globals, FileHandle file, int mode, PIWriteDescriptor writer)
@@ -52,7 +53,9 @@ int16_t WritePresetParameters(PluginGlobals* globals, FileHandle file, int mode,
     int16_t result = WriteFileBlock(file, &count, bytes);
     if (result != 0)
         return result;
-    return WriteThumbnailBlock(globals, file, true, kThumbnailSide, kThumbnailSide, kThumbnailQuality);
+    const bool small = GetModuleVariant() == ModuleVariant32;
+    const int32_t side = small ? kSmallThumbnailSide : kThumbnailSide;
+    return WriteThumbnailBlock(globals, file, true, side, side, small ? kSmallThumbnailQuality : kThumbnailQuality);
 }
 
 int16_t SavePresetFile(PluginGlobals* globals, const PathRecord* path)
@@ -128,7 +131,15 @@ static void ReadJpegBlock(PresetReader* reader, PresetValues* values)
     int32_t count = TakeInt32(reader);
     if (reader->result == 0 && (kind < 0 || (kind == 1 && count > kThumbnailBufferSize)))
         reader->result = kFileReadError;
-    SkipBytes(reader, count);
+    if (reader->result != 0 || kind != 1 || count <= 0 || count > reader->remaining) {
+        SkipBytes(reader, count);
+        return;
+    }
+    values->thumbnailJpeg.resize(size_t(count));
+    int32_t moved = count;
+    if (ReadFileBlock(reader->file, &moved, values->thumbnailJpeg.data()) != 0 || moved != count)
+        reader->result = kFileReadError;
+    reader->remaining -= count;
 }
 
 int16_t ReadPresetValues(FileHandle file, PresetValues* values)
@@ -199,6 +210,10 @@ int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readM
         ApplyPresetValues(GetParameterBlock(globals), &values);
     globals->thumbnailWidth = values.thumbnailWidth;
     globals->thumbnailHeight = values.thumbnailHeight;
+    if (!values.thumbnailJpeg.empty())
+        values.thumbnailFound = DecodeThumbnailBlock(globals, values.thumbnailJpeg.data(),
+                                                     int32_t(values.thumbnailJpeg.size()), values.thumbnailWidth,
+                                                     values.thumbnailHeight);
     if (foundThumbnail)
         *foundThumbnail = values.thumbnailFound;
     return result;

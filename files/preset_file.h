@@ -3,6 +3,7 @@
 // the ParameterBlock, then the raw preview block and the thumbnail block.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "files/paths.h"
 #include "platform/files.h"
@@ -42,6 +43,7 @@ struct PresetValues {
     int32_t thumbnailWidth;   // stored size of the last picture block, 0..128
     int32_t thumbnailHeight;
     bool thumbnailFound;
+    std::vector<uint8_t> thumbnailJpeg;  // the JPEG bytes of a kind-1 picture block
 };
 
 // 1 after a complete save; 99 when no file can be created; -20 when a write

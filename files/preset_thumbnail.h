@@ -1,0 +1,77 @@
+// The preset thumbnail: the small picture of the effect that every settings
+// file carries. It is captured from the host's output, cleared to a grey
+// ramp, copied to and from other images, painted into a window, and written
+// to and read from the settings files' picture block as JPEG.
+//
+// The 64-bit module keeps it as the 128 x 128 Rgba8 `thumbnail` of the
+// globals. The 32-bit module keeps an 88 x 88 RGB array instead and copies
+// it to and from images pixel by pixel without resampling.
+#pragma once
+
+#include <cstdint>
+
+#include "files/file_io.h"
+#include "files/paths.h"
+#include "sdk/host_interface.h"
+
+struct PluginGlobals;
+struct ImageBuffer;
+struct IptcBlock;
+struct ExifBlock;
+
+constexpr int32_t kSmallThumbnailSide = 88;
+constexpr int32_t kSmallThumbnailQuality = 60;
+
+// The 32-bit module's thumbnail: rows from the top, three bytes a pixel.
+struct SmallThumbnail {
+    uint8_t rgb[kSmallThumbnailSide * kSmallThumbnailSide * 3];
+};
+SmallThumbnail* GetSmallThumbnail();
+
+void ClearThumbnail(PluginGlobals* globals);
+// From the centred square of what was last rendered into the host's output
+// buffer; nothing without a thumbnail or without advanceState.
+void CaptureThumbnail(PluginGlobals* globals);
+void CopyThumbnailTo(PluginGlobals* globals, ImageBuffer* destination);
+// A source without pixels leaves the thumbnail as it is.
+void CopyThumbnailFrom(PluginGlobals* globals, const ImageBuffer* source);
+void CopyHostOutputToImage(PluginGlobals* globals, const Rect* rect, ImageBuffer* destination);
+// Scales the size so that its larger side equals maximum, each side at
+// least 1; nothing changes for a maximum or a size of 0 or less.
+void FitSizeWithin(int32_t* width, int32_t* height, int32_t maximum);
+
+// Windows are painted through the dialog layer's painter, which sets the
+// rectangle's pixels from rows of RGB bytes (width x height x 3). Without a
+// painter nothing is painted.
+typedef void (*WindowPixelPainter)(void* window, const Rect* rect, const uint8_t* rgb);
+void SetWindowPixelPainter(WindowPixelPainter painter);
+// Nothing when no picture size is recorded (thumbnailWidth or Height 0).
+void PaintThumbnail(PluginGlobals* globals, void* window, const Rect* rect);
+// The Open dialog's preview of the file under the cursor: true when the
+// path names a preset (".kv7", any case) and it was read.
+bool PreviewPresetInOpenDialog(PluginGlobals* globals, const PathRecord* path, void* window, const Rect* rect);
+
+// The settings files' picture block. Writes the thumbnail resampled to
+// width x height as a JPEG block (kind 0 when there is no picture to
+// write); the code of the writes.
+int16_t WriteThumbnailJpegBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width,
+                                int32_t height, int32_t quality, IptcBlock* iptc, ExifBlock* exif);
+// Decodes a block's JPEG bytes (at most 49152) of the stored width x height
+// into the thumbnail. False, with the thumbnail unchanged, when the data do
+// not decode into that size.
+bool DecodeThumbnailBlock(PluginGlobals* globals, const uint8_t* data, int32_t count, int32_t width,
+                          int32_t height);
+
+// Smaller facilities.
+void ThumbnailFromImage(PluginGlobals* globals, const ImageBuffer* image);
+void ThumbnailFromMipLevel(PluginGlobals* globals, const ImageBuffer* image, int32_t level);
+// Halves rect until it fits inside limit, at most maxCount (never above
+// 100) times; the number of halvings.
+int32_t CountHalvingsToFit(Rect* rect, const Rect* limit, int32_t maxCount);
+// (0, 0, 128, 128) limited to the host's output size and centred on it.
+void GetThumbnailRect(PluginGlobals* globals, Rect* rect);
+void CopyImageRectAtLevel(const ImageBuffer* source, ImageBuffer* destination, const Rect* rect, int32_t level);
+// The first i in 0..n whose selection value at (i, i) is nonzero, else -1.
+int32_t FindFirstMaskedDiagonal(PluginGlobals* globals, int32_t n);
+void FillWindowRect(void* window, const Rect* rect, uint8_t red, uint8_t green, uint8_t blue);
+bool IsPresetFileName(const char* name);
