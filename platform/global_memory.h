@@ -30,3 +30,17 @@ void* ResizeGlobalBlock(void* data, size_t size);
 // The size the block was allocated or resized to; 0 for nullptr or a pointer
 // that is not one of these blocks.
 size_t GetGlobalBlockSize(const void* data);
+
+// Test hook: the count-th allocation from now on (0: the next one) fails, and
+// so does every allocation after it until the hook is reset with -1, which
+// never fails. Growing a block counts as an allocation (on Windows, where a
+// resize always makes a new block, so does shrinking).
+void SetGlobalBlockFailureAfter(int32_t count);
+
+// Test hook: blocks allocated and not yet freed, across the whole process.
+int64_t CountLiveGlobalBlocks();
+
+// For the platform implementations: asked at the start of every allocation
+// and growth; they report each block made (+1) and freed (-1).
+bool GlobalBlockShouldFail();
+void CountGlobalBlock(int32_t change);

@@ -13,7 +13,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
   wine wine64 fonts-wine xvfb xauth
   libpng-dev zlib1g-dev libjpeg-dev libgtest-dev googletest libbenchmark-dev
-  llvm imagemagick libimage-exiftool-perl libjpeg-turbo-progs python3-psd-tools
+  llvm imagemagick libimage-exiftool-perl libjpeg-turbo-progs python3-psd-tools libxml2-utils
 )
 source_packages=(libjpeg-turbo zlib libpng1.6)
 

@@ -28,11 +28,12 @@ bool SizeIsSane(uint64_t size) { return size <= kMaxGlobalBlockSize; }
 
 void* AllocGlobalBlock(size_t size) {
   const uint64_t total = uint64_t(size) + sizeof(BlockHeader);
-  if (!SizeIsSane(size) || total > SIZE_MAX) return nullptr;
+  if (!SizeIsSane(size) || total > SIZE_MAX || GlobalBlockShouldFail()) return nullptr;
   BlockHeader* header = static_cast<BlockHeader*>(std::calloc(1, static_cast<size_t>(total)));
   if (header == nullptr) return nullptr;
   header->size = size;
   header->marker = kBlockMarker;
+  CountGlobalBlock(1);
   return header + 1;
 }
 
@@ -41,6 +42,7 @@ void FreeGlobalBlock(void* data) {
   if (header == nullptr) return;
   header->marker = 0;
   std::free(header);
+  CountGlobalBlock(-1);
 }
 
 void* ResizeGlobalBlock(void* data, size_t size) {
@@ -50,6 +52,7 @@ void* ResizeGlobalBlock(void* data, size_t size) {
   const uint64_t total = uint64_t(size) + sizeof(BlockHeader);
   if (!SizeIsSane(size) || total > SIZE_MAX) return nullptr;
   const uint64_t oldSize = header->size;
+  if (size > oldSize && GlobalBlockShouldFail()) return nullptr;
   BlockHeader* grown = static_cast<BlockHeader*>(std::realloc(header, static_cast<size_t>(total)));
   if (grown == nullptr) return nullptr;  // realloc left the old block as it was
   if (size > oldSize) {

@@ -40,7 +40,7 @@ void ReleaseLockedMemory(void* locked) {
 
 void* AllocGlobalBlock(size_t size) {
   const uint64_t total = uint64_t(size) + sizeof(BlockHeader);
-  if (!SizeIsSane(size) || total > SIZE_MAX) return nullptr;
+  if (!SizeIsSane(size) || total > SIZE_MAX || GlobalBlockShouldFail()) return nullptr;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(total));
   if (memory == nullptr) return nullptr;
   BlockHeader* header = static_cast<BlockHeader*>(GlobalLock(memory));
@@ -50,6 +50,7 @@ void* AllocGlobalBlock(size_t size) {
   }
   header->size = size;
   header->marker = kBlockMarker;
+  CountGlobalBlock(1);
   return header + 1;
 }
 
@@ -58,6 +59,7 @@ void FreeGlobalBlock(void* data) {
   if (header == nullptr) return;
   header->marker = 0;
   ReleaseLockedMemory(header);
+  CountGlobalBlock(-1);
 }
 
 // A new block, the old contents copied, the old block freed: the old block stays

@@ -1,0 +1,90 @@
+#include "files/batch_rerender.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/parameter_block.h"
+#include "core/plugin_records.h"
+#include "core/preview_tiles.h"
+#include "files/file_io.h"
+#include "files/preset_file.h"
+#include "files/preset_thumbnail.h"
+#include "files/state_files.h"
+#include "files/text_strings.h"
+#include "platform/files.h"
+#include "ui/cursors.h"
+#include "ui/dialog_paint.h"
+
+namespace {
+
+constexpr int kPreviewControl = 18;
+
+bool gBatchBusy = false;
+
+bool CollectEntry(const FolderEntry* entry, void* context) {
+  static_cast<std::vector<FolderEntry>*>(context)->push_back(*entry);
+  return true;
+}
+
+bool IsTaggedName(const char* name) { return FindText("z7z", name, true) >= 0 || FindText("z3z", name, true) >= 0; }
+
+// Loads, renders and saves one tagged file; true when it was saved again.
+bool RerenderPreset(PluginGlobals* globals, void* dialog, const PathRecord* path, const char* name) {
+  ClearThumbnail(globals);
+  ResetEffectDefaults(globals);
+  // Only a complete, valid preset is saved again: anything else keeps its bytes.
+  if (LoadPresetFile(globals, path) != kPresetFileDone) return false;
+  std::snprintf(GetParameterBlock(globals)->presetName, kPathFieldSize, "%s", name);
+  RenderPreview(globals);
+  RepaintControlFrame(dialog, kPreviewControl);
+  CaptureThumbnail(globals);
+  return SavePresetFile(globals, path) == kPresetFileDone;
+}
+
+}  // namespace
+
+bool MakeFinishedPresetName(char* out, int capacity, const char* name) {
+  const int dot = FindLastDot(name);
+  const int keep = dot >= 0 ? dot : int(std::strlen(name));
+  const int written = std::snprintf(out, size_t(capacity), "%.*s.z3z", keep, name);
+  if (written < 0 || written >= capacity) {
+    if (capacity > 0) out[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+void RerenderTaggedPresets(PluginGlobals* globals, void* dialog, const char* folder) {
+  if (gBatchBusy) return;
+  gBatchBusy = true;
+  ParameterBlock* block = GetParameterBlock(globals);
+  std::vector<FolderEntry> entries;
+  if (folder && *folder) {
+    // The user's settings are kept in memory as well as in the spare dot, so
+    // a spare file that cannot be written loses nothing.
+    const ParameterBlock kept = *block;
+    SaveMemoryDot(globals, kSpareMemoryDot);
+    // Names are taken first: renamed files must not come round again.
+    if (ListPlatformFolder(folder, CollectEntry, &entries)) {
+      SetWaitCursor();
+      for (const FolderEntry& entry : entries) {
+        PathRecord path;
+        if (entry.isDirectory || entry.isReadOnly || !IsTaggedName(entry.name) ||
+            JoinPath(&path, folder, entry.name, kPathSize) != 0) {
+          continue;
+        }
+        if (!RerenderPreset(globals, dialog, &path, entry.name) || FindText("z7z", entry.name, true) < 0) continue;
+        char finished[kPathSize];
+        PathRecord finishedPath;
+        if (MakeFinishedPresetName(finished, kPathSize, entry.name) &&
+            JoinPath(&finishedPath, folder, finished, kPathSize) == 0) {
+          RenamePlatformFile(path.path, finishedPath.path);  // an existing name keeps the file as it is
+        }
+      }
+    }
+    *block = kept;
+  }
+  ResetArrowCursor();
+  gBatchBusy = false;
+}

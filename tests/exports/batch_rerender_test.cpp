@@ -1,0 +1,149 @@
+// The batch re-render of tagged presets and the web links.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/plugin_records.h"
+#include "core/preview_tiles.h"
+#include "exports_fixture.h"
+#include "files/batch_rerender.h"
+#include "files/metadata_blocks.h"
+#include "files/preset_file.h"
+#include "files/state_files.h"
+#include "files/web_links.h"
+
+namespace {
+
+ino_t InodeOf(const std::string& native) {
+  struct stat info{};
+  return stat(native.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A run with the dialog's preview set up, as the batch finds it.
+struct PreviewRun : StartedRun {
+  PreviewRun() : StartedRun(PatternImage(40, 30, 3), Rect{0, 0, 30, 40}) {
+    Block()->slots[Slot::renderTarget] = 1;
+    globals->fittedFrame = Rect{0, 0, 30, 40};
+    RequestPreviewTile(globals, 1);
+  }
+  void SavePreset(const std::string& name, int32_t seed) {
+    const int32_t kept = Block()->slots[Slot::randomSeed];
+    Block()->slots[Slot::randomSeed] = seed;
+    const PathRecord path = scratch.Record("set.v2/" + name);
+    ASSERT_EQ(SavePresetFile(globals, &path), kPresetFileDone) << name;
+    Block()->slots[Slot::randomSeed] = kept;
+  }
+  std::string Folder() { return ToPortablePath(scratch.Native("set.v2")); }
+};
+
+std::vector<std::string> gOpened;
+intptr_t RecordOpen(const char* target) {
+  gOpened.push_back(target);
+  return 42;
+}
+
+}  // namespace
+
+TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
+  PreviewRun run;
+  ASSERT_EQ(run.result, 0);
+  const std::string folder = run.scratch.Native("set.v2");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  run.SavePreset("a z7z.kv7", 11);
+  run.SavePreset("b Z3Z.kv7", 77);
+  run.SavePreset("c.kv7", 12);
+  run.SavePreset("d z7z.kv7", 13);
+  ASSERT_EQ(chmod((folder + "/d z7z.kv7").c_str(), 0444), 0);
+  WriteNativeFile(folder + "/e z3z.txt", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'e', 's', 'e', 't'});
+  run.SavePreset("f z7z.kv7", 14);
+  Bytes cut = ReadNativeFile(folder + "/f z7z.kv7");
+  cut.resize(30);
+  WriteNativeFile(folder + "/f z7z.kv7", cut);
+  run.SavePreset("g z7z.kv7", 15);
+  WriteNativeFile(folder + "/g z7z.z3z", Bytes{'t', 'a', 'k', 'e', 'n'});
+
+  const std::vector<std::string> untouched = {"c.kv7", "d z7z.kv7", "e z3z.txt", "f z7z.kv7", "g z7z.z3z"};
+  std::vector<Bytes> bytes;
+  std::vector<ino_t> inodes;
+  for (const std::string& name : untouched) {
+    bytes.push_back(ReadNativeFile(folder + "/" + name));
+    inodes.push_back(InodeOf(folder + "/" + name));
+  }
+  const ino_t bInode = InodeOf(folder + "/b Z3Z.kv7");
+  const ino_t gInode = InodeOf(folder + "/g z7z.kv7");
+  // A spare dot that cannot be written must not cost the user's settings.
+  PathRecord spare;
+  ASSERT_EQ(MemoryDotPath(&spare, kSpareMemoryDot, 0), 0);
+  std::string spareNative = spare.path;
+  for (char& c : spareNative)
+    if (c == '\\') c = '/';
+  ASSERT_EQ(mkdir(spareNative.c_str(), 0700), 0) << spareNative;
+  std::strcpy(run.Block()->presetName, "mine.kv7");
+  run.Block()->slots[Slot::randomSeed] = 5;
+  const ParameterBlock before = *run.Block();
+
+  RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
+
+  EXPECT_EQ(ListNativeFolder(folder), (std::vector<std::string>{"a z7z.z3z", "b Z3Z.kv7", "c.kv7", "d z7z.kv7",
+                                                                 "e z3z.txt", "f z7z.kv7", "g z7z.kv7", "g z7z.z3z"}));
+  for (size_t i = 0; i < untouched.size(); ++i) {
+    EXPECT_EQ(ReadNativeFile(folder + "/" + untouched[i]), bytes[i]) << untouched[i];
+    EXPECT_EQ(InodeOf(folder + "/" + untouched[i]), inodes[i]) << untouched[i];
+  }
+  EXPECT_NE(InodeOf(folder + "/b Z3Z.kv7"), bInode) << "b was not saved again";
+  EXPECT_NE(InodeOf(folder + "/g z7z.kv7"), gInode) << "g was not saved again";
+  ParameterBlock reread{};
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&reread, (run.Folder() + "\\a z7z.z3z").c_str()), kPresetFileDone);
+  EXPECT_EQ(reread.slots[Slot::randomSeed], 11);
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&reread, (run.Folder() + "\\b Z3Z.kv7").c_str()), kPresetFileDone);
+  EXPECT_EQ(reread.slots[Slot::randomSeed], 77);
+  EXPECT_EQ(std::memcmp(&before, run.Block(), sizeof before), 0) << "the settings are not as before";
+  EXPECT_EQ(run.result, 0);
+
+  // A cancelled folder choice changes nothing and leaves the command free to start again.
+  RerenderTaggedPresets(run.globals, nullptr, nullptr);
+  RerenderTaggedPresets(run.globals, nullptr, "");
+  EXPECT_EQ(std::memcmp(&before, run.Block(), sizeof before), 0);
+  RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
+  EXPECT_EQ(ListNativeFolder(folder).size(), 8u);
+  EXPECT_EQ(ListNativeFolder(folder)[0], "a z7z.z3z");
+}
+
+TEST(BatchRerender, FinishedNamesCutInsideTheFileName) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a z7z.kv7", "a z7z.z3z"},
+      {"no extension z7z", "no extension z7z.z3z"},
+      {"x.y z7z.kv7", "x.y z7z.z3z"},
+      {".z7z", ".z3z"},
+  };
+  for (const Case& c : cases) {
+    char out[kPathSize];
+    ASSERT_TRUE(MakeFinishedPresetName(out, kPathSize, c.name)) << c.name;
+    EXPECT_STREQ(out, c.expected);
+  }
+  char small[8];
+  EXPECT_FALSE(MakeFinishedPresetName(small, sizeof small, "abcdef.kv7"));
+  EXPECT_STREQ(small, "");
+}
+
+TEST(WebLinks, OpenThroughTheShellSeam) {
+  gOpened.clear();
+  SetBrowserOpener(RecordOpen);
+  PathRecord page{};
+  std::strcpy(page.path, "C:\\pages\\my page.html");
+  EXPECT_EQ(OpenInBrowser(&page), 42);
+  EXPECT_EQ(OpenMakerWebsite(), 42);
+  EXPECT_EQ(OpenOtherProductPage(), 42);
+  EXPECT_EQ(OpenInBrowser(nullptr), 0);
+  SetBrowserOpener(nullptr);
+  EXPECT_EQ(gOpened, (std::vector<std::string>{"C:\\pages\\my page.html", kMakerWebAddress, kOtherProductAddress}));
+  EXPECT_EQ(std::string(kOtherProductAddress).rfind(kMakerWebAddress, 0), 0u);
+}
