@@ -7,33 +7,20 @@
 #include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
+#include "tests/support/started_run.h"
 
 namespace {
-void QB_HOSTCALL BenchEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
-  DispatchSelector(selector, parameterBlock, data, result);
-}
-
-void CallSelector(HostSession& session, int16_t selector) {
-  PrepareFilterRecord(session);
-  SetActiveHostSession(&session);
-  int16_t result = 0;
-  BenchEntry(selector, &session.record, &session.data, &result);
-}
-
 void PreviewRender(benchmark::State& state) {
   HostSession session;
   HostImage image = MakeHostImage(6000, 4000, 3);
   for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>(i * 13 >> 3);
-  OpenHostDocument(session, image, BenchEntry);
-  CallSelector(session, SelectorPrepare);
-  CallSelector(session, SelectorStart);
-  auto* globals =
-      reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
+  OpenHostDocument(session, image, PluginEntryInProcess);
   int16_t result = 0;
-  globals->result = &result;
-  globals->parameterBlock =
-      reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
-  SetActiveHostSession(&session);
+  PluginGlobals* globals = StopInsideStart(session, &result);
+  if (!globals) {
+    state.SkipWithError("Prepare or Start failed");
+    return;
+  }
 
   Rect imageRect{0, 0, 4000, 6000};
   Rect frame{0, 0, 450, 550};  // the preview control; the fit insets it by 2

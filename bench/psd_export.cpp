@@ -12,30 +12,20 @@
 #include "core/selector_dispatch.h"
 #include "files/psd_export.h"
 #include "host/host_session.h"
+#include "tests/support/started_run.h"
 
 namespace {
-void QB_HOSTCALL BenchEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
-  DispatchSelector(selector, parameterBlock, data, result);
-}
-
 HostImage BenchImage() {
   HostImage image = MakeHostImage(6000, 4000, 3);
   for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>(i * 13 >> 3);
   return image;
 }
 
-void CallSelector(HostSession& session, int16_t selector) {
-  PrepareFilterRecord(session);
-  SetActiveHostSession(&session);
-  int16_t result = 0;
-  BenchEntry(selector, &session.record, &session.data, &result);
-}
-
 void FilterRun(benchmark::State& state) {
   const HostImage image = BenchImage();
   for (auto _ : state) {
     HostSession session;
-    OpenHostDocument(session, image, BenchEntry);
+    OpenHostDocument(session, image, PluginEntryInProcess);
     const FilterRunOutcome outcome = RunFilter(session, false);
     if (outcome.result != noErr) state.SkipWithError("filter run failed");
     benchmark::DoNotOptimize(session.result.samples.data());
@@ -46,16 +36,13 @@ BENCHMARK(FilterRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void PsdExport8Bit(benchmark::State& state) {
   HostSession session;
-  OpenHostDocument(session, BenchImage(), BenchEntry);
-  CallSelector(session, SelectorPrepare);
-  CallSelector(session, SelectorStart);
-  auto* globals =
-      reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
+  OpenHostDocument(session, BenchImage(), PluginEntryInProcess);
   int16_t result = 0;
-  globals->result = &result;
-  globals->parameterBlock =
-      reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
-  SetActiveHostSession(&session);
+  PluginGlobals* globals = StopInsideStart(session, &result);
+  if (!globals) {
+    state.SkipWithError("Prepare or Start failed");
+    return;
+  }
 
   const char* tmp = std::getenv("TMPDIR");
   const std::string file = std::string(tmp && *tmp ? tmp : "/tmp") + "/qb-bench-" + std::to_string(getpid()) + ".psd";

@@ -12,12 +12,9 @@
 #include "host/host_session.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "tests/support/started_run.h"
 
 namespace {
-void QB_HOSTCALL TestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
-  DispatchSelector(selector, parameterBlock, data, result);
-}
-
 Boolean QB_HOSTCALL NoAbort() { return 0; }
 OSErr QB_HOSTCALL NoAdvance() { return 0; }
 OSErr QB_HOSTCALL NoDisplay(const PSPixelMap*, const VRect*, int32_t, int32_t, void*) { return 0; }
@@ -35,23 +32,11 @@ struct StartedRun {
   int16_t result = 0;
 
   StartedRun(const HostImage& image, Rect filterRect) {
-    OpenHostDocument(session, image, TestEntry);
+    OpenHostDocument(session, image, PluginEntryInProcess);
     session.filterRect = filterRect;
-    Call(SelectorPrepare);
-    Call(SelectorStart);
-    globals = reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
-    globals->result = &result;
-    globals->parameterBlock = reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
-    SetActiveHostSession(&session);
+    globals = StopInsideStart(session, &result);
   }
   ~StartedRun() { SetActiveHostSession(nullptr); }
-  void Call(int16_t selector) {
-    PrepareFilterRecord(session);
-    SetActiveHostSession(&session);
-    int16_t r = 0;
-    TestEntry(selector, &session.record, &session.data, &r);
-    ASSERT_EQ(r, noErr) << "selector " << selector;
-  }
   ParameterBlock* Block() { return globals->parameterBlock; }
 };
 }  // namespace
@@ -149,7 +134,7 @@ TEST(WholeImage, PreviewFinalRunAndExportAgree) {
   const Rect whole{0, 0, 48, 64};
 
   HostSession final;
-  OpenHostDocument(final, image, TestEntry);
+  OpenHostDocument(final, image, PluginEntryInProcess);
   ASSERT_EQ(RunFilter(final, false).result, noErr);
 
   StartedRun run(image, whole);

@@ -50,20 +50,10 @@ PathRecord ScratchFolder::Record(const std::string& name) const {
 }
 
 StartedRun::StartedRun(const HostImage& image, Rect filterRect) {
-  OpenHostDocument(session, image, ExportsTestEntry);
+  OpenHostDocument(session, image, PluginEntryInProcess);
   session.filterRect = filterRect;
-  for (int16_t selector : {int16_t(SelectorPrepare), int16_t(SelectorStart)}) {
-    PrepareFilterRecord(session);
-    SetActiveHostSession(&session);
-    int16_t r = 0;
-    ExportsTestEntry(selector, &session.record, &session.data, &r);
-    EXPECT_EQ(r, noErr) << "selector " << selector;
-  }
-  globals = reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
-  globals->result = &result;
-  globals->parameterBlock =
-      reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
-  SetActiveHostSession(&session);
+  globals = StopInsideStart(session, &result);
+  EXPECT_NE(globals, nullptr) << "Prepare or Start failed";
 }
 
 StartedRun::~StartedRun() { SetActiveHostSession(nullptr); }

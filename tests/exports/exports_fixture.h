@@ -16,12 +16,9 @@
 #include "core/selector_dispatch.h"
 #include "files/paths.h"
 #include "host/host_session.h"
+#include "tests/support/started_run.h"
 
 using Bytes = std::vector<uint8_t>;
-
-inline void QB_HOSTCALL ExportsTestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
-  DispatchSelector(selector, parameterBlock, data, result);
-}
 
 inline HostImage PatternImage(int32_t width, int32_t height, int16_t mode) {
   HostImage image = MakeHostImage(width, height, mode);

@@ -1,0 +1,39 @@
+// The plug-in driven in-process through the substitute host, and a run
+// stopped inside Start with its buffers allocated: where the dialog renders
+// its previews and starts its exports. Shared by tests and benchmarks.
+#pragma once
+
+#include "core/plugin_records.h"
+#include "core/selector_dispatch.h"
+#include "host/host_session.h"
+
+inline void QB_HOSTCALL PluginEntryInProcess(int16_t selector, void* parameterBlock, intptr_t* data,
+                                             int16_t* result) {
+  DispatchSelector(selector, parameterBlock, data, result);
+}
+
+// One selector call as the host makes it; returns the plug-in's result.
+inline int16_t CallSelectorInSession(HostSession& session, int16_t selector) {
+  PrepareFilterRecord(session);
+  SetActiveHostSession(&session);
+  int16_t result = 0;
+  PluginEntryInProcess(selector, &session.record, &session.data, &result);
+  return result;
+}
+
+// Runs Prepare and Start on the open document and hands back the plug-in's
+// globals as a dialog sees them: the parameters at hand, the result written
+// into *result, the session active for the host's procedures. None when
+// either selector failed.
+inline PluginGlobals* StopInsideStart(HostSession& session, int16_t* result) {
+  for (int16_t selector : {int16_t(SelectorPrepare), int16_t(SelectorStart)}) {
+    if (CallSelectorInSession(session, selector) != noErr) return nullptr;
+  }
+  auto* globals =
+      reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
+  globals->result = result;
+  globals->parameterBlock =
+      reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
+  SetActiveHostSession(&session);
+  return globals;
+}
