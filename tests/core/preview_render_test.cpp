@@ -177,6 +177,41 @@ TEST(WholeImage, PreviewFinalRunAndExportAgree) {
   FreeImageBuffer(&work->offscreenImage);
 }
 
+// On the 16-bit path the preview shows 255/256 of the result by design, so
+// only the final run and the export must agree exactly.
+TEST(WholeImage, SixteenBitFinalRunAndExportAgree) {
+  HostImage image = MakeHostImage(40, 30, 11);
+  auto* samples = reinterpret_cast<uint16_t*>(image.samples.data());
+  for (size_t i = 0; i < image.samples.size() / 2; ++i) samples[i] = static_cast<uint16_t>((i * 997) % 32769);
+
+  HostSession final;
+  OpenHostDocument(final, image, PluginEntryInProcess);
+  ASSERT_EQ(RunFilter(final, false).result, noErr);
+  const auto* finalSamples = reinterpret_cast<const uint16_t*>(final.result.samples.data());
+
+  StartedRun run(image, Rect{0, 0, 30, 40});
+  ASSERT_NE(run.globals, nullptr);
+  run.Block()->slots[Slot::renderTarget] = 1;
+  run.globals->fittedFrame = Rect{0, 0, 30, 40};
+  RequestPreviewTile(run.globals, 1);
+  WorkBlock* work = run.globals->workBlock;
+  AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
+  ASSERT_TRUE(CreateImageBuffer(&work->offscreenImage, 40, 30, GetHostPixelType(run.globals), WrapModeClamp, false));
+  uint8_t cancel = 0;
+  RenderWholeImage(run.globals, &work->offscreenImage, 0, &cancel);
+  ASSERT_EQ(run.result, noErr);
+  for (int y = 0; y < 30; y += 3) {
+    for (int x = 0; x < 40; x += 3) {
+      int32_t px[4];
+      GetPixelRgba16(x, y, &work->offscreenImage, 0, &px[0], &px[1], &px[2], &px[3]);
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_EQ(px[c], finalSamples[(static_cast<size_t>(y) * 40 + x) * 3 + c]) << "export at " << x << "," << y;
+      }
+    }
+  }
+  FreeImageBuffer(&work->offscreenImage);
+}
+
 TEST(WholeImage, AbortEndsTheRenderWithCancelAndRestores) {
   StartedRun run(PatternImage(16, 80, 3), Rect{0, 0, 80, 16});
   run.session.failures.abortAfter = 0;
