@@ -23,26 +23,27 @@ constexpr SnapshotField kSnapshotFields[] = {
 };
 }  // namespace
 
-void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction) {
-  ParameterBlock* block = GetParameterBlock(globals);
-  if (direction == SnapshotFromLive) {
-    std::memcpy(snapshot->presetName, block->presetName, sizeof snapshot->presetName);
-    for (const auto& field : kSnapshotFields) snapshot->*field.member = block->slots[field.slot];
-    for (int i = 0; i < 6; ++i) snapshot->gradientColours[i] = GetSlotInt16(block, Slot::gradientColours, i);
-  } else {
-    std::memcpy(block->presetName, snapshot->presetName, sizeof block->presetName);
-    block->presetName[kPathFieldSize - 1] = '\0';
-    for (const auto& field : kSnapshotFields) block->slots[field.slot] = snapshot->*field.member;
-    for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, snapshot->gradientColours[i]);
-  }
-}
-
 void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals) {
-  CopySettingsSnapshot(snapshot, globals, SnapshotFromLive);
+  const ParameterBlock* block = GetParameterBlock(globals);
+  std::memcpy(snapshot->presetName, block->presetName, sizeof snapshot->presetName);
+  for (const auto& field : kSnapshotFields) snapshot->*field.member = block->slots[field.slot];
+  for (int i = 0; i < 6; ++i) snapshot->gradientColours[i] = GetSlotInt16(block, Slot::gradientColours, i);
 }
 
 void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* globals) {
-  CopySettingsSnapshot(const_cast<SettingsSnapshot*>(snapshot), globals, SnapshotToLive);
+  ParameterBlock* block = GetParameterBlock(globals);
+  std::memcpy(block->presetName, snapshot->presetName, sizeof block->presetName);
+  block->presetName[kPathFieldSize - 1] = '\0';
+  for (const auto& field : kSnapshotFields) block->slots[field.slot] = snapshot->*field.member;
+  for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, snapshot->gradientColours[i]);
+}
+
+void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction) {
+  if (direction == SnapshotFromLive) {
+    SaveSettingsSnapshot(snapshot, globals);
+  } else {
+    RestoreSettingsSnapshot(snapshot, globals);
+  }
 }
 
 void PushUndoState(PluginGlobals* globals, bool withFile) {
@@ -54,7 +55,7 @@ void PushUndoState(PluginGlobals* globals, bool withFile) {
   if (withFile) {
     PathRecord path{};
     if (MakeTempPath(&path, index == 0 ? "Quillabrand undo 0" : "Quillabrand undo 1") == noErr &&
-        SavePresetFile(globals, &path) == noErr) {
+        SavePresetFile(globals, &path) == kPresetFileDone) {
       slot->hasFile = 1;
     }
   }
