@@ -55,14 +55,14 @@ TEST(SettingsPersistence, ARunWithoutDescriptorUsesTheCachedSettingsOfTheDialogR
 
   HostSession second;  // a new host with no descriptor for the plug-in
   OpenHostDocument(second, PatternImage(), TestEntry);
-  second.failures.noDescriptorProcs = true;
+  // The host offers its descriptor procedures but has nothing recorded to play.
   ASSERT_EQ(RunFilter(second, false).result, noErr);
   EXPECT_EQ(second.result.samples, first.result.samples);
 
   HostSession plain;  // the defaults look different, so the cache was what counted
   OpenHostDocument(plain, PatternImage(), TestEntry);
   FreshTempFolder empty("empty");
-  plain.failures.noDescriptorProcs = true;
+
   ASSERT_EQ(RunFilter(plain, false).result, noErr);
   EXPECT_NE(plain.result.samples, first.result.samples);
 }
