@@ -1,7 +1,7 @@
 // Speed of the effect render on one thread: whole 8-bit RGB rows through the
 // row renderer and the compositor (the filter run's path, one row buffer of
-// the image's width), reported in megapixels per second; and the per-pixel
-// texture colour alone.
+// the image's width), reported in megapixels per second; and the texture
+// colours alone, four pixels at a time as the row renderer takes them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -99,9 +99,11 @@ void RenderTextureColours(benchmark::State& state) {
   for (auto _ : state) {
     CellSortCache caches[3];
     for (CellSortCache& cache : caches) MarkCellSortCacheEmpty(&cache);
-    for (int32_t i = 0; i < kWidth; ++i) {
-      const UnitRgba c = ComputeTextureColour(scalars, *tables, layering, i * 0.025f, row * 0.025f, caches);
-      benchmark::DoNotOptimize(c);
+    for (int32_t i = 0; i < kWidth; i += 4) {
+      const float x[4] = {i * 0.025f, (i + 1) * 0.025f, (i + 2) * 0.025f, (i + 3) * 0.025f};
+      UnitRgba colours[4];
+      ComputeTextureColours(scalars, *tables, layering, x, row * 0.025f, caches, colours);
+      benchmark::DoNotOptimize(colours);
     }
     ++row;
   }

@@ -14,10 +14,9 @@ constexpr int32_t kCellCandidates = 25;
 // neighbouring pixels mostly share a centre cell.
 struct CellSortCache {
   int32_t order[kCellCandidates];  // candidate indices 0..24 in ascending key order
-  // Padded to whole groups of four; the padding is never painted.
-  alignas(16) float pointX[28];
-  alignas(16) float pointY[28];
-  alignas(16) float levels[kCellCandidates][4];  // red, green, blue, unused (0)
+  float pointX[kCellCandidates];
+  float pointY[kCellCandidates];
+  float levels[kCellCandidates][3];  // red, green, blue
   int32_t cellX;
   int32_t cellY;
   // Every cell number is reachable, so emptiness is a flag of its own.
@@ -26,7 +25,15 @@ struct CellSortCache {
 
 void MarkCellSortCacheEmpty(CellSortCache* cache);
 
-// point: (x, y), overwritten with the warped point, which the next layer
+// Four points at once: points[0] the x and points[1] the y of each, which
+// are overwritten with the warped points; colours[c][n] receives channel c of
+// point n. Each point comes out as it would alone; points that share a centre
+// cell are painted together.
+void EvaluateCellTextures(const TextureScalars& scalars, const TextureTables& tables, float (*points)[4],
+                          float (*colours)[4], int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag,
+                          int32_t shapeIndex, CellSortCache* cache);
+
+// One point: (x, y), overwritten with the warped point, which the next layer
 // starts from. colour: three channels. mergeIndex 0..3 and shapeIndex 0..6
 // (anything else acts as 0); the two flags are the bits of stripe kind - 1.
 void EvaluateCellTexture(const TextureScalars& scalars, const TextureTables& tables, float* point, float* colour,

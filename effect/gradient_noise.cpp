@@ -1,10 +1,19 @@
 #include "effect/gradient_noise.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "effect/effect_maths.h"
 
+// The warp noise of four points runs in the lanes of one vector, each lane
+// doing exactly the single precision operations of one point. Vectors never
+// cross a call (the helpers that take them are always inlined).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
+
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
 
 // The permutation of the published reference implementation of improved
 // noise.
@@ -22,18 +31,65 @@ constexpr int32_t kImprovedPermutation[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-// The gradient rule of the improved noise: hashes 12 and 13 use x and y.
-inline float ImprovedGrad(int32_t hash, float x, float y, float z) {
-  const int32_t h = hash & 15;
-  const bool xy = h == 12 || h == 13;
-  const float first = (h < 8 || xy) ? x : y;
-  const float second = (h < 4 || xy) ? y : z;
-  return ((h & 2) ? -second : second) + ((h & 1) ? -first : first);
+// Choice, floor and table look-up, alike for one value and for four lanes.
+inline float Pick(bool m, float a, float b) { return m ? a : b; }
+[[gnu::always_inline]] inline Float4 Pick(Int4 m, Float4 a, Float4 b) { return m ? a : b; }
+inline float Floor(float v) { return std::floor(v); }
+// Exact floor without a library call: truncate, step down where that rose,
+// keep the sign (so -0 stays -0); from 2^23 on every float is whole, and NaN
+// stays NaN.
+[[gnu::always_inline]] inline Float4 Floor(Float4 v) {
+  const Int4 sign = reinterpret_cast<Int4>(v) & static_cast<int32_t>(0x80000000u);
+  const Float4 magnitude = reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & 0x7FFFFFFF);
+  const Float4 whole = __builtin_convertvector(__builtin_convertvector(v, Int4), Float4);
+  const Float4 down = whole > v ? whole - 1.0f : whole;
+  const Float4 signedDown = reinterpret_cast<Float4>((reinterpret_cast<Int4>(down) & 0x7FFFFFFF) | sign);
+  return magnitude < 8388608.0f ? signedDown : v;
+}
+inline int32_t ToInt(float v) { return static_cast<int32_t>(v); }
+[[gnu::always_inline]] inline Int4 ToInt(Float4 v) { return __builtin_convertvector(v, Int4); }
+inline int32_t Look(const int32_t* table, int32_t i) { return table[i]; }
+[[gnu::always_inline]] inline Int4 Look(const int32_t* table, Int4 i) {
+  return Int4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
 }
 
-float Fade(float t) { return ((t * 6.0f - 15.0f) * t + 10.0f) * (t * t * t); }
+// The gradient rule of the improved noise: hashes 12 and 13 use x and y.
+template <typename V, typename H>
+[[gnu::always_inline]] inline V ImprovedGrad(H hash, V x, V y, V z) {
+  const H h = hash & 15;
+  const auto xy = (h == 12) | (h == 13);
+  const V first = Pick((h < 8) | xy, x, y);
+  const V second = Pick((h < 4) | xy, y, z);
+  return Pick((h & 2) != 0, -second, second) + Pick((h & 1) != 0, -first, first);
+}
 
-float Lerp(float t, float a, float b) { return (b - a) * t + a; }
+template <typename V>
+[[gnu::always_inline]] inline V Fade(V t) { return ((t * 6.0f - 15.0f) * t + 10.0f) * (t * t * t); }
+
+template <typename V>
+[[gnu::always_inline]] inline V Lerp(V t, V a, V b) { return (b - a) * t + a; }
+
+// Improved noise at (x, y, 0).
+template <typename V, typename H>
+[[gnu::always_inline]] inline V ImprovedNoise2D(const TextureTables& tables, V x, V y) {
+  const int32_t* ip = tables.improvedPermutation;
+  const V fx = Floor(x);
+  const V fy = Floor(y);
+  const H cx = ToInt(fx) & 255;
+  const H cy = ToInt(fy) & 255;
+  x = x - fx;
+  y = y - fy;
+  const V u = Fade(x);
+  const V v = Fade(y);
+  const H a = Look(ip, cx) + cy;
+  const H b = Look(ip, cx + 1) + cy;
+  const V zero{};
+  const V g00 = ImprovedGrad(Look(ip, Look(ip, a)) & 15, x, y, zero);
+  const V g10 = ImprovedGrad(Look(ip, Look(ip, b)) & 15, x - 1.0f, y, zero);
+  const V g01 = ImprovedGrad(Look(ip, Look(ip, a + 1)) & 15, x, y - 1.0f, zero);
+  const V g11 = ImprovedGrad(Look(ip, Look(ip, b + 1)) & 15, x - 1.0f, y - 1.0f, zero);
+  return Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
+}
 
 float SCurve(float t) { return (3.0f - 2.0f * t) * (t * t); }
 
@@ -133,22 +189,15 @@ float ComputeImprovedGrad3D(int32_t hash, float x, float y, float z) { return Im
 float ComputeImprovedGrad2D(int32_t hash, float x, float y) { return ImprovedGrad(hash, x, y, 0.0f); }
 
 float ComputeImprovedNoise2D(const TextureTables& tables, float x, float y) {
-  const int32_t* ip = tables.improvedPermutation;
-  const float fx = std::floor(x);
-  const float fy = std::floor(y);
-  const int32_t cx = static_cast<int32_t>(fx) & 255;
-  const int32_t cy = static_cast<int32_t>(fy) & 255;
-  x = x - fx;
-  y = y - fy;
-  const float u = Fade(x);
-  const float v = Fade(y);
-  const int32_t a = ip[cx] + cy;
-  const int32_t b = ip[cx + 1] + cy;
-  const float g00 = ImprovedGrad(ip[ip[a]] & 15, x, y, 0.0f);
-  const float g10 = ImprovedGrad(ip[ip[b]] & 15, x - 1.0f, y, 0.0f);
-  const float g01 = ImprovedGrad(ip[ip[a + 1]] & 15, x, y - 1.0f, 0.0f);
-  const float g11 = ImprovedGrad(ip[ip[b + 1]] & 15, x - 1.0f, y - 1.0f, 0.0f);
-  return Lerp(v, Lerp(u, g00, g10), Lerp(u, g01, g11));
+  return ImprovedNoise2D<float, int32_t>(tables, x, y);
+}
+
+void ComputeImprovedNoise2DLanes(const TextureTables& tables, const float* x, const float* y, float* noise) {
+  Float4 vx, vy;
+  std::memcpy(&vx, x, sizeof vx);
+  std::memcpy(&vy, y, sizeof vy);
+  const Float4 result = ImprovedNoise2D<Float4, Int4>(tables, vx, vy);
+  std::memcpy(noise, &result, sizeof result);
 }
 
 float ComputeImprovedNoise3D(const TextureTables& tables, float x, float y, float z) {

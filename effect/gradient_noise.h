@@ -14,6 +14,8 @@ void InitGradientNoiseTables(TextureTables* tables, int32_t seed);
 void BuildImprovedNoisePermutation(TextureTables* tables, int32_t seed);
 // Improved noise at (x, y, 0), about -1..1.
 float ComputeImprovedNoise2D(const TextureTables& tables, float x, float y);
+// The same at four points (x[n], y[n]) into noise[n].
+void ComputeImprovedNoise2DLanes(const TextureTables& tables, const float* x, const float* y, float* noise);
 
 // The classic draw d(n) from the lattice bytes: never 0, in -1..1.
 float DrawLattice(const TextureTables& tables, int32_t n);

@@ -5,6 +5,7 @@
 #include "core/core_utils.h"
 #include "core/plugin_records.h"
 #include "effect/blend_modes.h"
+#include "effect/name_tables.h"
 #include "image/image_buffer.h"
 #include "image/image_sampling.h"
 #include "image/pixel_accessors.h"
@@ -16,19 +17,6 @@ constexpr int32_t kTargetPreview = 1;
 constexpr int32_t kTargetOffscreen = 2;
 
 constexpr double kByteToUnit = 0.003921568627451;
-
-// Where one call reads and writes, after the coordinates are clamped.
-struct CompositeSite {
-  const FilterRecord* record;
-  PluginGlobals* globals;
-  int32_t target;
-  int32_t x, y;
-  int32_t inChannels;      // channels per input pixel
-  int32_t outChannels;     // planes
-  int32_t colourChannels;  // 3 for the colour modes, 1 for grey
-  int32_t transparency;    // output channel of the layer's transparency, or -1
-  ImageBuffer* image;      // render target 2
-};
 
 bool IsLight(int32_t x, int32_t y) { return ((x ^ y) & 8) == 0; }
 
@@ -49,7 +37,7 @@ bool IsColourMode(int32_t imageMode) {
 // Channel offset of the site's pixel in a host buffer, in channel units; the
 // filter run's buffers hold only the row being rendered.
 template <typename T>
-T* HostPixel(void* base, int32_t rowBytes, int32_t channels, const CompositeSite& site) {
+T* HostPixel(void* base, int32_t rowBytes, int32_t channels, const CompositeRow& site) {
   const int64_t row = site.target == kTargetPreview ? static_cast<int64_t>(site.y) * (rowBytes / int32_t(sizeof(T))) : 0;
   return static_cast<T*>(base) + row + static_cast<int64_t>(site.x) * channels;
 }
@@ -57,7 +45,7 @@ T* HostPixel(void* base, int32_t rowBytes, int32_t channels, const CompositeSite
 // Source channels on an integer path: from the host's input or the offscreen
 // image; grey images repeat channel 0.
 template <typename T>
-IntRgb ReadSource(const CompositeSite& site) {
+IntRgb ReadSource(const CompositeRow& site) {
   IntRgb source{0, 0, 0};
   if (site.target == kTargetOffscreen) {
     int32_t alpha;
@@ -107,12 +95,12 @@ int32_t ResultChannel(const IntRgb& result, int32_t c) { return c == 0 ? result.
 
 bool IsByteImage(const ImageBuffer* image) { return image->pixelType == Grey8 || image->pixelType == Rgba8; }
 
-void Composite8(const CompositeSite& site, UnitRgba* colour) {
+void Composite8(const CompositeRow& site, UnitRgba* colour) {
   const IntegerEffect scaled = ScaleIntegerEffect(colour, kFullScale8, site.outChannels);
   const IntRgb source = ReadSource<uint8_t>(site);
-  const IntRgb result =
-      BlendPixel8(GetParameterBlock(site.globals)->slots[Slot::glue], scaled.effect, source,
-                  GetWorkBlock(site.globals)->triangleRamp);
+  // Normal glue (and anything outside the modes) keeps the effect, which is
+  // already within 0..255.
+  const IntRgb result = site.blends ? BlendPixel8(site.glue, scaled.effect, source, site.triangleRamp) : scaled.effect;
   if (site.target == kTargetOffscreen) {
     SetPixelRgba8(site.x, site.y, site.image, 0, result.r, result.g, result.b, scaled.alphaOut);
     return;
@@ -137,10 +125,10 @@ void Composite8(const CompositeSite& site, UnitRgba* colour) {
 
 int32_t NarrowToByte(int32_t v) { return std::min(((v + 1) >> 7) & 511, 255); }
 
-void Composite16(const CompositeSite& site, UnitRgba* colour) {
+void Composite16(const CompositeRow& site, UnitRgba* colour) {
   const IntegerEffect scaled = ScaleIntegerEffect(colour, kFullScale16, site.outChannels);
   const IntRgb source = ReadSource<uint16_t>(site);
-  const IntRgb result = BlendPixel16(GetParameterBlock(site.globals)->slots[Slot::glue], scaled.effect, source);
+  const IntRgb result = site.blends ? BlendPixel16(site.glue, scaled.effect, source) : scaled.effect;
   if (site.target == kTargetOffscreen) {
     if (IsByteImage(site.image)) {
       SetPixelRgba8(site.x, site.y, site.image, 0, NarrowToByte(result.r), NarrowToByte(result.g),
@@ -170,7 +158,7 @@ void Composite16(const CompositeSite& site, UnitRgba* colour) {
 }
 
 // The float path writes the effect colour itself: no source, no blend.
-void CompositeFloat(const CompositeSite& site, UnitRgba* colour) {
+void CompositeFloat(const CompositeRow& site, UnitRgba* colour) {
   float value[3] = {colour->r, colour->g, colour->b};  // full scale 1
   const float alpha = std::clamp(colour->a, 0.0f, 1.0f);
   if (site.outChannels < 3) {
@@ -220,14 +208,20 @@ void PutEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globa
 }
 
 void CompositeEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals) {
+  const CompositeRow row = PrepareCompositeRow(y, globals);
+  CompositeRowPixel(row, x, colour);
+}
+
+CompositeRow PrepareCompositeRow(int32_t y, PluginGlobals* globals) {
+  CompositeRow site{};
+  site.path = PixelPath::None;
   const FilterRecord* record = globals->filterRecord;
   const ParameterBlock* block = GetParameterBlock(globals);
   WorkBlock* work = GetWorkBlock(globals);
-  if (record == nullptr || block == nullptr || work == nullptr) return;
+  if (record == nullptr || block == nullptr || work == nullptr) return site;
   const PixelPath path = ChoosePixelPath(record->imageMode, record->depth);
-  if (path == PixelPath::None) return;
+  if (path == PixelPath::None) return site;
 
-  CompositeSite site;
   site.record = record;
   site.globals = globals;
   site.target = block->slots[Slot::renderTarget];
@@ -236,17 +230,16 @@ void CompositeEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals*
   site.outChannels = record->planes;
   // Nothing to write into: a missing target, or host pixels that are absent.
   if (site.target == kTargetOffscreen) {
-    if (site.image == nullptr) return;
+    if (site.image == nullptr) return site;
   } else if (site.target == kTargetFilterRun || site.target == kTargetPreview) {
-    if (record->outData == nullptr || site.outChannels < 1 || site.inChannels < 1) return;
-    if (path != PixelPath::Float && record->inData == nullptr) return;
+    if (record->outData == nullptr || site.outChannels < 1 || site.inChannels < 1) return site;
+    if (path != PixelPath::Float && record->inData == nullptr) return site;
   } else {
-    return;
+    return site;
   }
-  const int32_t width = GetWorkingWidth(globals);
+  site.width = GetWorkingWidth(globals);
   const int32_t height = GetWorkingHeight(globals);
-  if (width <= 0 || height <= 0) return;
-  site.x = ClampInt(x, 0, width - 1);
+  if (site.width <= 0 || height <= 0) return site;
   site.y = ClampInt(y, 0, height - 1);
   // Never more colour channels than the output pixel holds.
   site.colourChannels = std::min<int32_t>(IsColourMode(record->imageMode) ? 3 : 1, site.outChannels);
@@ -256,8 +249,18 @@ void CompositeEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals*
       record->outLayerPlanes >= 0 && record->outLayerPlanes < site.outChannels) {
     site.transparency = record->outLayerPlanes;
   }
+  site.glue = block->slots[Slot::glue];
+  site.blends = site.glue >= 2 && site.glue <= kGlueModeCount;
+  site.triangleRamp = work->triangleRamp;
+  site.path = path;
+  return site;
+}
 
-  switch (path) {
+void CompositeRowPixel(const CompositeRow& row, int32_t x, UnitRgba* colour) {
+  if (row.path == PixelPath::None) return;
+  CompositeRow site = row;
+  site.x = ClampInt(x, 0, row.width - 1);
+  switch (site.path) {
     case PixelPath::Eight:
       Composite8(site, colour);
       break;

@@ -19,6 +19,30 @@ int32_t CheckerboardValue8(int32_t x, int32_t y);
 int32_t CheckerboardValue16(int32_t x, int32_t y);
 float CheckerboardValueFloat(int32_t x, int32_t y);
 
-// The row renderer's entry; the colour is scaled in place.
+struct ImageBuffer;
+
+// What every pixel of one row shares, checked and looked up once: the path,
+// the render target, the channel layout, the glue. path None writes nothing.
+struct CompositeRow {
+  PixelPath path;
+  const FilterRecord* record;
+  PluginGlobals* globals;
+  int32_t target;
+  int32_t x, y;            // y clamped; x set per pixel
+  int32_t width;           // of the work area
+  int32_t inChannels;      // channels per input pixel
+  int32_t outChannels;     // planes
+  int32_t colourChannels;  // 3 for the colour modes, 1 for grey
+  int32_t transparency;    // output channel of the layer's transparency, or -1
+  ImageBuffer* image;      // render target 2
+  int32_t glue;
+  bool blends;             // glue is one of the blending modes 2..62
+  const int32_t* triangleRamp;
+};
+
+// One pixel: the row renderer's entry; the colour is scaled in place.
 void PutEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals);
 void CompositeEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals);
+// The same in two steps, so a row of pixels shares the first.
+CompositeRow PrepareCompositeRow(int32_t y, PluginGlobals* globals);
+void CompositeRowPixel(const CompositeRow& row, int32_t x, UnitRgba* colour);

@@ -20,15 +20,15 @@ namespace {
 
 constexpr int16_t kResultOutOfMemory = -108;
 
-// Lays a later layer over the colour so far: a soft-light style mix of each
-// channel with the layer, weighted.
+// Lays a later layer over one channel of four colours so far: a soft-light
+// style mix with the layer, weighted.
 void MixLayer(float* colour, const float* layer, float weight) {
-  for (int c = 0; c < 3; ++c) {
-    const float b = colour[c];
+  for (int32_t n = 0; n < 4; ++n) {
+    const float b = colour[n];
     const float t = b < 0.5f ? 2.0f * b : 2.0f - 2.0f * b;
     const float mixed = static_cast<float>((1.0 - static_cast<double>(t)) * static_cast<double>(b) +
-                                           static_cast<double>(t * layer[c]));
-    colour[c] = (mixed - b) * weight + b;
+                                           static_cast<double>(t * layer[n]));
+    colour[n] = (mixed - b) * weight + b;
   }
 }
 
@@ -104,31 +104,48 @@ TextureLayering ComputeTextureLayering(const TextureSettings& settings) {
   return layering;
 }
 
-UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
-                              const TextureLayering& layering, float x, float y, CellSortCache* caches) {
-  float point[2] = {x, y};
-  float colour[3];
-  float layer[3];
-  const auto evaluate = [&](float* out, CellSortCache* cache) {
-    EvaluateCellTexture(scalars, tables, point, out, layering.mergeIndex, layering.triangleFlag,
-                        layering.smoothingFlag, layering.shapeIndex, cache);
+void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables,
+                           const TextureLayering& layering, const float* x, float y, CellSortCache* caches,
+                           UnitRgba* colours) {
+  float points[2][4];
+  for (int32_t n = 0; n < 4; ++n) {
+    points[0][n] = x[n];
+    points[1][n] = y;
+  }
+  float colour[3][4];
+  float layer[3][4];
+  const auto evaluate = [&](float (*out)[4], CellSortCache* cache) {
+    EvaluateCellTextures(scalars, tables, points, out, layering.mergeIndex, layering.triangleFlag,
+                         layering.smoothingFlag, layering.shapeIndex, cache);
+  };
+  const auto mix = [&](float weight) {
+    for (int32_t c = 0; c < 3; ++c) MixLayer(colour[c], layer[c], weight);
   };
   // Each layer starts from the point the previous one warped.
   evaluate(colour, &caches[0]);
   if (layering.weight2 > 0.0f) {
-    point[0] = (point[0] + 287.34f) + 183.745f;
+    for (float& px : points[0]) px = (px + 287.34f) + 183.745f;
     evaluate(layer, &caches[1]);
-    MixLayer(colour, layer, layering.weight2);
+    mix(layering.weight2);
     if (layering.weight3 > 0.0f) {
-      point[0] = (point[0] + 237.74f) + 123.145f;
+      for (float& px : points[0]) px = (px + 237.74f) + 123.145f;
       evaluate(layer, &caches[2]);
-      MixLayer(colour, layer, layering.weight3);
+      mix(layering.weight3);
     }
   }
   // The hue shift clamps the channels first.
-  UnitRgba result{colour[0], colour[1], colour[2], 1.0f};
-  ShiftHue(layering.hueShift, &result.r, &result.g, &result.b);
-  return result;
+  for (int32_t n = 0; n < 4; ++n) {
+    colours[n] = UnitRgba{colour[0][n], colour[1][n], colour[2][n], 1.0f};
+    ShiftHue(layering.hueShift, &colours[n].r, &colours[n].g, &colours[n].b);
+  }
+}
+
+UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
+                              const TextureLayering& layering, float x, float y, CellSortCache* caches) {
+  const float xs[4] = {x, x, x, x};
+  UnitRgba colours[4];
+  ComputeTextureColours(scalars, tables, layering, xs, y, caches, colours);
+  return colours[0];
 }
 
 void SetUpTextureRender(PluginGlobals* globals) {
@@ -189,10 +206,14 @@ void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals) {
 
   CellSortCache caches[3];
   for (CellSortCache& cache : caches) MarkCellSortCacheEmpty(&cache);
-  for (int32_t i = job->first; i <= job->last; ++i) {
-    const float x = static_cast<float>(i + panX) * m;
-    UnitRgba colour =
-        ComputeTextureColour(globals->textureScalars, work->textureTables, layering, x, y, caches);
-    PutEffectPixel(i, row, &colour, globals);
+  const CompositeRow composite = PrepareCompositeRow(row, globals);
+  // Four pixels at a time; a short last group repeats its last pixel.
+  for (int32_t i = job->first; i <= job->last; i += 4) {
+    const int32_t count = std::min<int64_t>(int64_t{job->last} - i + 1, 4);
+    float x[4];
+    for (int32_t n = 0; n < 4; ++n) x[n] = static_cast<float>(i + std::min(n, count - 1) + panX) * m;
+    UnitRgba colours[4];
+    ComputeTextureColours(globals->textureScalars, work->textureTables, layering, x, y, caches, colours);
+    for (int32_t n = 0; n < count; ++n) CompositeRowPixel(composite, i + n, &colours[n]);
   }
 }
