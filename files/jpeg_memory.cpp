@@ -297,14 +297,48 @@ bool FitsDecodeRect(JDIMENSION width, JDIMENSION height, int components, const R
 
 }  // namespace
 
+namespace {
+// The compression proper, in a frame of its own below the error manager's
+// setjmp, so that nothing the jump skips over lives in the frame it returns to.
+void CompressImage(jpeg_compress_struct* cinfo, const ImageBuffer* image, int32_t width, int32_t height,
+                   int32_t quality, bool useLibraryQuality, const JpegHeaderExtras* extras) {
+    const int step = JpegQualityStep(quality);
+    cinfo->image_width = JDIMENSION(width);
+    cinfo->image_height = JDIMENSION(height);
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    cinfo->data_precision = 8;
+    jpeg_set_defaults(cinfo);
+    if (useLibraryQuality) {
+        jpeg_set_quality(cinfo, quality, FALSE);
+    } else {
+        cinfo->optimize_coding = TRUE;
+        for (int c = 0; c < MAX_COMPONENTS; ++c) {
+            cinfo->comp_info[c].h_samp_factor = c == 0 ? kLuminanceSampling[step][0] : 1;
+            cinfo->comp_info[c].v_samp_factor = c == 0 ? kLuminanceSampling[step][1] : 1;
+        }
+        jpeg_add_quant_table(cinfo, 0, LuminanceQuantTable(step), 100, FALSE);
+        jpeg_add_quant_table(cinfo, 1, ChrominanceQuantTable(step), 100, FALSE);
+    }
+    jpeg_start_compress(cinfo, TRUE);
+    // The frame header follows at the first scanline, so the extras land
+    // between the JFIF header and the tables.
+    WriteFileHeaderWithExtras(cinfo, extras);
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 JDIMENSION(width) * 3, 1);
+    for (int32_t y = 0; y < height; ++y) {
+        FetchRowSamples(image, y, width, row[0]);
+        jpeg_write_scanlines(cinfo, row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+}
+}  // namespace
+
 int16_t EncodeJpegToMemory(const ImageBuffer* image, const Rect* rect, uint8_t* buffer, uint64_t capacity,
                            int32_t quality, bool useLibraryQuality, uint64_t* bytesWritten, uint64_t iccLength,
                            const uint8_t* iccData, const IptcBlock* iptc, const ExifBlock* exif) {
     if (bytesWritten) *bytesWritten = 0;
     if (!HasPixels(image) || !rect || !buffer) return kJpegImageMissing;
-    const int step = JpegQualityStep(quality);
-    const int32_t width = std::max<int32_t>(kJpegMinimumSide, rect->right - rect->left);
-    const int32_t height = std::max<int32_t>(kJpegMinimumSide, rect->bottom - rect->top);
     const JpegHeaderExtras extras{iccData, iccData ? iccLength : 0, iptc, exif};
 
     JpegErrorManager err;
@@ -315,34 +349,8 @@ int16_t EncodeJpegToMemory(const ImageBuffer* image, const Rect* rect, uint8_t* 
 
     jpeg_create_compress(&cinfo);
     SetupJpegMemoryDestination(&cinfo, buffer, capacity);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    cinfo.data_precision = 8;
-    jpeg_set_defaults(&cinfo);
-    if (useLibraryQuality) {
-        jpeg_set_quality(&cinfo, quality, FALSE);
-    } else {
-        cinfo.optimize_coding = TRUE;
-        for (int c = 0; c < MAX_COMPONENTS; ++c) {
-            cinfo.comp_info[c].h_samp_factor = c == 0 ? kLuminanceSampling[step][0] : 1;
-            cinfo.comp_info[c].v_samp_factor = c == 0 ? kLuminanceSampling[step][1] : 1;
-        }
-        jpeg_add_quant_table(&cinfo, 0, LuminanceQuantTable(step), 100, FALSE);
-        jpeg_add_quant_table(&cinfo, 1, ChrominanceQuantTable(step), 100, FALSE);
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    // The frame header follows at the first scanline, so the extras land
-    // between the JFIF header and the tables.
-    WriteFileHeaderWithExtras(&cinfo, &extras);
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                JDIMENSION(width) * 3, 1);
-    for (int32_t y = 0; y < height; ++y) {
-        FetchRowSamples(image, y, width, row[0]);
-        jpeg_write_scanlines(&cinfo, row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
+    CompressImage(&cinfo, image, std::max<int32_t>(kJpegMinimumSide, rect->right - rect->left),
+                  std::max<int32_t>(kJpegMinimumSide, rect->bottom - rect->top), quality, useLibraryQuality, &extras);
     uint64_t written = 0;
     GetJpegBytesWritten(&cinfo, &written);
     jpeg_destroy_compress(&cinfo);
