@@ -24,6 +24,10 @@ for sample in samples/*.png; do
   native_out=$out_dir/$name-quillabrand.png
   build/native/qbhost apply "$sample" "$native_out"
   results+=("$native_out  (native qbhost + Quillabrand64.so)")
+  # The default blend mode covers the image; overlay shows it through the texture.
+  overlay_out=$out_dir/$name-quillabrand-overlay.png
+  build/native/qbhost apply "$sample" "$overlay_out" --set glue=overlay
+  results+=("$overlay_out  (native, blend mode overlay)")
 
   wine_out=$out_dir/$name-quillabrand-wine.png
   if "$wine" build/win64/qbhost.exe apply "Z:$root/$sample" "Z:$wine_out"; then
@@ -34,7 +38,7 @@ for sample in samples/*.png; do
 done
 
 echo
-echo "demo: the filter applied to samples/ with the default settings:"
+echo "demo: the filter applied to samples/ (default settings, and blend mode overlay):"
 for r in "${results[@]}"; do
   echo "  $r"
 done
