@@ -15,7 +15,6 @@
 #include "tests/support/started_run.h"
 
 namespace {
-Boolean QB_HOSTCALL NoAbort() { return 0; }
 OSErr QB_HOSTCALL NoAdvance() { return 0; }
 OSErr QB_HOSTCALL NoDisplay(const PSPixelMap*, const VRect*, int32_t, int32_t, void*) { return 0; }
 

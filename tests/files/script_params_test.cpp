@@ -180,8 +180,9 @@ TEST_F(ScriptParamsTest, FinishRecordsAllFourteenInOrder)
     for (size_t i = 0; i < 14; ++i) {
         EXPECT_EQ(CodeText(host.written[i].key), expected[i][0]);
         EXPECT_EQ(CodeText(host.written[i].type), expected[i][1]);
-        if (expected[i][2])
+        if (expected[i][2]) {
             EXPECT_EQ(CodeText(uint32_t(host.written[i].value)), expected[i][2]);
+        }
     }
     EXPECT_EQ(host.written[10].value, 3);  // merge as a plain integer
     EXPECT_EQ(host.written[13].value, 2000);

@@ -126,8 +126,9 @@ TEST(TextStrings, ParseCountedInteger)
         std::memcpy(counted + 1, c.text, counted[0]);
         int32_t value = 0;
         EXPECT_EQ(ParseCountedInteger(counted, &value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
