@@ -235,3 +235,41 @@ TEST(CellTexture, EqualSettingsAndSeedGiveAnEqualTexture) {
 }
 
 }  // namespace
+
+// Four points evaluated together come out exactly as each does alone, in
+// groups inside one cell and across cell borders, for every shape, merge and
+// stripe kind.
+TEST(CellTexture, FourPointsTogetherEqualEachAlone) {
+  const Texture t = MakeTexture(Settings(321, 60, 40, 90));
+  const float starts[][2] = {{0.1f, 0.2f}, {3.97f, 7.5f}, {-2.01f, 11.99f}, {100.25f, -40.6f}};
+  for (int shape = 0; shape < 7; ++shape) {
+    for (int merge = 0; merge < 4; ++merge) {
+      for (int stripe = 0; stripe < 4; ++stripe) {
+        for (const auto& start : starts) {
+          for (float step : {0.01f, 0.37f}) {  // within one cell, and across borders
+            float points[2][4], colours[3][4];
+            for (int n = 0; n < 4; ++n) {
+              points[0][n] = start[0] + step * n;
+              points[1][n] = start[1] + step * n * 0.5f;
+            }
+            CellSortCache together;
+            MarkCellSortCacheEmpty(&together);
+            EvaluateCellTextures(t.scalars, *t.tables, points, colours, merge, stripe & 1, stripe >> 1, shape,
+                                 &together);
+            for (int n = 0; n < 4; ++n) {
+              CellSortCache alone;
+              MarkCellSortCacheEmpty(&alone);
+              const Sample s = Evaluate(t, start[0] + step * n, start[1] + step * n * 0.5f, &alone, merge,
+                                        stripe & 1, stripe >> 1, shape);
+              for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(colours[c][n], s.colour[c]) << "shape " << shape << " merge " << merge << " lane " << n;
+              }
+              ASSERT_EQ(points[0][n], s.point[0]);
+              ASSERT_EQ(points[1][n], s.point[1]);
+            }
+          }
+        }
+      }
+    }
+  }
+}
