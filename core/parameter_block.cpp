@@ -97,7 +97,7 @@ void ClampEffectSettings(ParameterBlock* block) {
   ClampSlot(block, Slot::stripeKind, 1, 4);
   ClampSlot(block, Slot::merge, 1, 4);
   block->slots[Slot::randomSeed] &= 2047;
-  ClampSlot(block, Slot::previewReduction, 1, 255);
+  ClampSlot(block, Slot::previewReduction, 1, 32767);  // a tile side is an int16
   ClampSlot(block, Slot::renderTarget, 0, 2);
   for (int i = 0; i < 6; ++i) {
     const int16_t channel = GetSlotInt16(block, Slot::gradientColours, i);
