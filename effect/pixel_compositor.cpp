@@ -22,9 +22,9 @@ bool IsLight(int32_t x, int32_t y) { return ((x ^ y) & 8) == 0; }
 
 // Float to int toward zero; values a colour never takes (NaN, far out of
 // range) are held where the conversion is defined.
-int32_t TruncateChannel(float v) {
-  if (!(v > -1073741824.0f)) return v != v ? 0 : -1073741824;
-  if (v >= 1073741824.0f) return 1073741824;
+int32_t TruncateChannel(double v) {
+  if (!(v > -1073741824.0)) return v != v ? 0 : -1073741824;
+  if (v >= 1073741824.0) return 1073741824;
   return static_cast<int32_t>(v);
 }
 
@@ -54,6 +54,8 @@ IntRgb ReadSource(const CompositeRow& site) {
   }
   const T* in = HostPixel<T>(site.record->inData, site.record->inRowBytes, site.inChannels, site);
   source.r = in[0];
+  // Green and blue only from an input pixel that has them: a narrower input
+  // than output would otherwise be read into its neighbour.
   if (site.outChannels >= 3 && site.inChannels >= 3) {
     source.g = in[1];
     source.b = in[2];
@@ -78,8 +80,9 @@ IntegerEffect ScaleIntegerEffect(UnitRgba* colour, int32_t fullScale, int32_t ou
   colour->a *= scale;
   IntegerEffect out;
   out.effect = {TruncateChannel(colour->r), TruncateChannel(colour->g), TruncateChannel(colour->b)};
-  // 1.007 lifts a full alpha safely past the top before the clamp.
-  out.alphaOut = ClampInt(TruncateChannel(static_cast<float>(static_cast<double>(colour->a) * 1.007)), 0, fullScale);
+  // 1.007 lifts a full alpha safely past the top before the clamp; the
+  // double product is truncated as it is.
+  out.alphaOut = ClampInt(TruncateChannel(static_cast<double>(colour->a) * 1.007), 0, fullScale);
   IntRgb& e = out.effect;
   e.r = std::max(e.r, 0);
   e.g = std::max(e.g, 0);
