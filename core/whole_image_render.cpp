@@ -18,12 +18,14 @@
 #include "ui/undo_state.h"
 
 namespace {
-enum HostPixelKind { HostPixels8, HostPixels16, HostPixelsFloat };
+enum HostPixelKind { HostPixels8, HostPixels16, HostPixelsFloat, HostPixelsOther };
 
 HostPixelKind GetHostPixelKind(const FilterRecord* record) {
-  if (record->imageMode == 16 || record->imageMode == 17 || record->depth == 32) return HostPixelsFloat;
-  if ((record->imageMode == 10 || record->imageMode == 11) && record->depth == 16) return HostPixels16;
-  return HostPixels8;
+  const int16_t mode = record->imageMode;
+  if (mode == 16 || mode == 17 || record->depth == 32) return HostPixelsFloat;
+  if ((mode == 10 || mode == 11) && record->depth == 16) return HostPixels16;
+  if ((mode == 1 || mode == 3) && record->depth <= 8) return HostPixels8;
+  return HostPixelsOther;
 }
 
 bool IsColourMode(int16_t imageMode) { return imageMode == 3 || imageMode == 11 || imageMode == 16; }
@@ -42,6 +44,7 @@ void RenderAllRows(PluginGlobals* globals) {
     return;
   }
   while (*globals->result == 0 && globals->rowsPending) RenderNextRow(globals);
+  if (*globals->result != 0) globals->rowsPending = 0;
 }
 
 ImageBuffer* GetOffscreenTarget(PluginGlobals* globals) {
@@ -112,6 +115,7 @@ void CopyHostRowToBuffer(ImageBuffer* image, int32_t y, bool fromRowStart, Plugi
   if (!HasTiles(image) || y < 0 || y >= image->levelHeight[0]) return;
   const FilterRecord* record = globals->filterRecord;
   const HostPixelKind kind = GetHostPixelKind(record);
+  if (kind == HostPixelsOther) return;  // modes the effect leaves alone are not copied either
   const int32_t wanted = kind == HostPixelsFloat ? RgbaFloat : kind == HostPixels16 ? Rgba16 : Rgba8;
   if (image->pixelType != wanted || !record->inData) return;
   const int32_t step = record->inHiPlane - record->inLoPlane + 1;
@@ -165,8 +169,11 @@ void CopyHostImageToBuffer(ImageBuffer* image, PluginGlobals* globals) {
     }
     CopyHostRowToBuffer(image, i, false, globals);
   }
-  // The preview needs its rectangles back whether or not the copy finished.
+  // The preview needs its rectangles back whether or not the copy finished,
+  // and the tile request that brings them back must not hide a failed copy.
+  const int16_t copyResult = *globals->result;
   RestoreRects(&snapshot, globals);
+  if (copyResult != noErr) *globals->result = copyResult;
 }
 
 void RenderWholeImage(PluginGlobals* globals, ImageBuffer* image, int32_t, uint8_t* cancel) {

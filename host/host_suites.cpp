@@ -183,8 +183,11 @@ OSErr QB_HOSTCALL HostDisplayPixels(const PSPixelMap* source, const VRect* srcRe
 OSErr QB_HOSTCALL HostAdvanceState() {
   HostSession& s = *gActiveSession;
   ++s.advanceStateCalls;
-  if (s.failures.advanceStateErrorAfter >= 0 && s.advanceStateCalls > s.failures.advanceStateErrorAfter)
-    return s.failures.advanceStateError;
+  const HostFailures& f = s.failures;
+  if (f.advanceStateErrorAfter >= 0 && s.advanceStateCalls > f.advanceStateErrorAfter &&
+      (f.advanceStateFailures < 0 || s.advanceStateCalls <= f.advanceStateErrorAfter + f.advanceStateFailures)) {
+    return f.advanceStateError;
+  }
   return DeliverRequestedTiles(s);
 }
 

@@ -211,6 +211,25 @@ TEST(WholeImage, SixteenBitFinalRunAndExportAgree) {
   FreeImageBuffer(&work->offscreenImage);
 }
 
+TEST(WholeImage, AFailedCopyIsReportedEvenWhenThePreviewComesBack) {
+  StartedRun run(PatternImage(16, 20, 3), Rect{0, 0, 20, 16});
+  ParameterBlock* block = run.Block();
+  block->slots[Slot::renderTarget] = 1;
+  run.globals->fittedFrame = Rect{0, 0, 20, 16};
+  RequestPreviewTile(run.globals, 1);
+  run.session.failures.advanceStateErrorAfter = run.session.advanceStateCalls + 4;  // row 4 of the copy
+  run.session.failures.advanceStateFailures = 1;                                    // and only that call
+  run.session.failures.advanceStateError = -36;
+  WorkBlock* work = run.globals->workBlock;
+  AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
+  ASSERT_TRUE(CreateImageBuffer(&work->offscreenImage, 16, 20, Rgba8, WrapModeClamp, false));
+  uint8_t cancel = 0;
+  RenderWholeImage(run.globals, &work->offscreenImage, 0, &cancel);
+  EXPECT_EQ(run.result, -36);
+  EXPECT_EQ(block->slots[Slot::renderTarget], 1);
+  FreeImageBuffer(&work->offscreenImage);
+}
+
 TEST(WholeImage, AbortEndsTheRenderWithCancelAndRestores) {
   StartedRun run(PatternImage(16, 80, 3), Rect{0, 0, 80, 16});
   run.session.failures.abortAfter = 0;
