@@ -107,7 +107,7 @@ static int32_t ClampStoredSide(int32_t side)
     return std::clamp(side, 0, kStoredThumbnailMaxSide);
 }
 
-// Old writers' RGB preview; its pixels are skipped by the size they occupy.
+// Old writers' RGB preview, taken by the size its pixels occupy.
 static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values)
 {
     values->thumbnailWidth = values->thumbnailHeight = 0;
@@ -116,7 +116,17 @@ static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values)
     int32_t side = ClampStoredSide(TakeInt32(reader));
     TakeInt32(reader);  // second value, not used
     values->thumbnailWidth = values->thumbnailHeight = side;
-    SkipBytes(reader, side == 0 ? kRawPreviewSkipBytes : int64_t(side) * side * 3);
+    const int64_t count = side == 0 ? kRawPreviewSkipBytes : int64_t(side) * side * 3;
+    if (reader->result != 0 || side == 0 || count > reader->remaining) {
+        SkipBytes(reader, count);
+        return;
+    }
+    values->rawPreview.resize(size_t(count));
+    values->rawPreviewSide = side;
+    int32_t moved = int32_t(count);
+    if (ReadFileBlock(reader->file, &moved, values->rawPreview.data()) != 0 || moved != count)
+        reader->result = kFileReadError;
+    reader->remaining -= count;
 }
 
 // The JPEG thumbnail block; its data are skipped until a decoder is linked in.
@@ -210,6 +220,8 @@ int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readM
         ApplyPresetValues(GetParameterBlock(globals), &values);
     globals->thumbnailWidth = values.thumbnailWidth;
     globals->thumbnailHeight = values.thumbnailHeight;
+    if (!values.rawPreview.empty())
+        values.thumbnailFound = DecodeRawPreview(globals, values.rawPreview.data(), values.rawPreviewSide);
     if (!values.thumbnailJpeg.empty())
         values.thumbnailFound = DecodeThumbnailBlock(globals, values.thumbnailJpeg.data(),
                                                      int32_t(values.thumbnailJpeg.size()), values.thumbnailWidth,

@@ -44,6 +44,8 @@ struct PresetValues {
     int32_t thumbnailHeight;
     bool thumbnailFound;
     std::vector<uint8_t> thumbnailJpeg;  // the JPEG bytes of a kind-1 picture block
+    std::vector<uint8_t> rawPreview;     // an old writer's side x side RGB preview
+    int32_t rawPreviewSide = 0;
 };
 
 // 1 after a complete save; 99 when no file can be created; -20 when a write

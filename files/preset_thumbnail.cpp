@@ -281,6 +281,22 @@ bool DecodeThumbnailBlock(PluginGlobals* globals, const uint8_t* data, int32_t c
     return true;
 }
 
+bool DecodeRawPreview(PluginGlobals* globals, const uint8_t* rgb, int32_t side) {
+    if (!ThumbnailExists(globals) || !rgb || side <= 0 || side > kStoredThumbnailMaxSide) return false;
+    TempImage image(globals);
+    if (!image.Create(side, side)) return false;
+    ClearThumbnail(globals);
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const uint8_t* p = rgb + (size_t(y) * side + x) * 3;
+            SetPixelRgba8(x, y, &image.buffer, 0, p[0], p[1], p[2], 255);
+        }
+    }
+    RebuildAllMipLevels(&image.buffer);
+    CopyThumbnailFrom(globals, &image.buffer);
+    return true;
+}
+
 void ThumbnailFromImage(PluginGlobals* globals, const ImageBuffer* image) {
     if (!globals || !HasPixels(&globals->thumbnail) || !HasPixels(image)) return;
     Rect source, destination;

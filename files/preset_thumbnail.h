@@ -63,6 +63,9 @@ bool DecodeThumbnailBlock(PluginGlobals* globals, const uint8_t* data, int32_t c
                           int32_t height);
 
 // Smaller facilities.
+// An old writer's raw preview: side x side RGB rows into the preset
+// thumbnail; false (the thumbnail untouched) without one to fill.
+bool DecodeRawPreview(PluginGlobals* globals, const uint8_t* rgb, int32_t side);
 void ThumbnailFromImage(PluginGlobals* globals, const ImageBuffer* image);
 void ThumbnailFromMipLevel(PluginGlobals* globals, const ImageBuffer* image, int32_t level);
 // Halves rect until it fits inside limit, at most maxCount (never above

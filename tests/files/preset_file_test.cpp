@@ -6,6 +6,9 @@
 
 #include "files/file_io.h"
 #include "files/preset_file.h"
+#include "image/image_buffer.h"
+#include "image/pixel_accessors.h"
+#include "image/resample_kernels.h"
 #include "files_fixture.h"
 
 namespace {
@@ -212,4 +215,24 @@ TEST_F(PresetFileTest, FailedSaveKeepsTheOldFile)
     PathRecord folder = Record("dir.kv7");
     EXPECT_EQ(SavePresetFile(globals.get(), &folder), -20);
     EXPECT_EQ(ReadNativeFile(Native("keep.kv7")), old);
+}
+
+TEST_F(PresetFileTest, OldRawPreviewFillsTheThumbnail)
+{
+    AttachImageBuffer(&globals->thumbnail, globals.get(), &work->kernelTables);
+    BuildKernelTables(&work->kernelTables);
+    ASSERT_TRUE(CreateImageBuffer(&globals->thumbnail, 128, 128, Rgba8, WrapModeClamp, false));
+    WriteNativeFile(Native("raw.kv7"), MakePresetBytes(180, 1));
+    PathRecord path = Record("raw.kv7");
+    bool found = false;
+    ASSERT_EQ(ReadPresetFile(globals.get(), &path, kPresetApply, &found), 1);
+    EXPECT_TRUE(found);
+    for (int xy : {0, 64, 127}) {
+        int32_t r, g, b, a;
+        GetPixelRgba8(xy, xy, &globals->thumbnail, 0, &r, &g, &b, &a);
+        EXPECT_EQ(r, 0x80);
+        EXPECT_EQ(g, 0x80);
+        EXPECT_EQ(b, 0x80);
+    }
+    FreeImageBuffer(&globals->thumbnail);
 }
