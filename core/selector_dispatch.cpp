@@ -12,6 +12,7 @@
 #include "files/script_params.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
+#include "platform/module_instance.h"
 #include "sdk/host_kit.h"
 #include "ui/alerts.h"
 #include "ui/main_dialog.h"
@@ -57,6 +58,7 @@ void ClearRunBuffers(PluginGlobals* globals) {
 }
 
 void DispatchSelector(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
+  if (GetModuleVariant() == ModuleVariant64) SetModuleInstance(QueryModuleInstance());
   if (selector == SelectorAbout) {
     ShowAboutBox();
     return;

@@ -231,3 +231,9 @@ TEST_F(DispatchFixture, GlobalsHandleRoutineSizesFromTheRecord) {
   RememberEntryArguments(nullptr, nullptr, nullptr);
   SetActiveHostSession(nullptr);
 }
+
+TEST_F(DispatchFixture, EveryCallRefreshesTheModuleInstance) {
+  SetModuleInstance(nullptr);
+  Call(SelectorAbout);
+  EXPECT_NE(GetModuleInstance(), nullptr);
+}
