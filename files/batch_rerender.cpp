@@ -83,6 +83,9 @@ void RerenderTaggedPresets(PluginGlobals* globals, void* dialog, const char* fol
         }
       }
     }
+    // Dot 25 brings back the thumbnail of the settings as they were; the copy
+    // in memory brings the settings back even when dot 25 could not be kept.
+    LoadMemoryDot(globals, kSpareMemoryDot);
     *block = kept;
   }
   ResetArrowCursor();

@@ -473,6 +473,9 @@ int16_t RenderMemoryDotImage(int32_t dot, PluginGlobals* globals, const PathReco
     }
   }
   FreeImageBuffer(image);
+  // Dot 25 brings back the thumbnail of the settings as they were; the copy
+  // in memory brings the settings back even when dot 25 could not be kept.
+  LoadMemoryDot(globals, kSpareMemoryDot);
   *block = kept;
   RestoreRenderState(&state, globals);
   return result;

@@ -7,6 +7,7 @@
 #include "core/plugin_records.h"
 #include "core/rect16.h"
 #include "core/whole_image_render.h"
+#include "files/host_profile.h"
 #include "files/jpeg_memory.h"
 #include "files/metadata_blocks.h"
 #include "image/mip_levels.h"
@@ -129,16 +130,10 @@ int16_t WriteImageAsJpeg(const ImageBuffer* image, FileHandle file, int mode, bo
     BuildExifSoftwareBlock(&exif, true, false);
 
     const FilterRecord* record = image && image->owner ? image->owner->filterRecord : nullptr;
-    Handle profile = nullptr;
-    const uint8_t* iccData = nullptr;
-    uint64_t iccLength = 0;
-    if (record && record->iCCprofileSize > 0 && record->canUseICCProfiles && record->iCCprofileData) {
-        profile = record->iCCprofileData;
-        iccData = static_cast<const uint8_t*>(HostLockHandle(record->handleProcs, profile, false));
-        if (iccData) iccLength = uint64_t(record->iCCprofileSize);
-    }
-    int16_t result = WriteJpegBlock(image, file, false, kImageJpegQuality, iccData, iccLength, &iptc, &exif);
-    if (iccData) HostUnlockHandle(record->handleProcs, profile);
+    const HostProfile profile = LockHostProfile(record);
+    int16_t result = WriteJpegBlock(image, file, false, kImageJpegQuality, profile.data, uint64_t(profile.size),
+                                    &iptc, &exif);
+    UnlockHostProfile(record, &profile);
     FreeIptcBlock(&iptc);
     FreeExifBlock(&exif);
     if (closeFile) {

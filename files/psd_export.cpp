@@ -129,22 +129,6 @@ void PutPlane(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput
 // The checkerboard the 8-bit and 16-bit composites are flattened over.
 bool IsDarkSquare(int32_t x, int32_t y) { return ((x ^ y) & 8) != 0; }
 
-void LockHostProfile(PluginGlobals* globals, PsdProfile* profile) {
-  *profile = PsdProfile{nullptr, 0};
-  const FilterRecord* record = globals->filterRecord;
-  if (!record || record->iCCprofileSize <= 0 || !record->canUseICCProfiles || !record->iCCprofileData) return;
-  // Never read past the handle, whatever size the record states.
-  int32_t size = record->iCCprofileSize;
-  const int32_t handleSize = HostGetHandleSize(record->handleProcs, record->iCCprofileData);
-  if (handleSize > 0) size = std::min(size, handleSize);
-  profile->data = static_cast<const uint8_t*>(HostLockHandle(record->handleProcs, record->iCCprofileData, false));
-  profile->size = profile->data ? size : 0;
-}
-
-void UnlockHostProfile(PluginGlobals* globals, const PsdProfile* profile) {
-  if (profile->data) HostUnlockHandle(globals->filterRecord->handleProcs, globals->filterRecord->iCCprofileData);
-}
-
 int32_t PixelTypeForDepth(int32_t bytesPerChannel) {
   return bytesPerChannel == 4 ? RgbaFloat : bytesPerChannel == 2 ? Rgba16 : Rgba8;
 }
@@ -303,8 +287,8 @@ int16_t WritePsdFile(PluginGlobals* globals, const PathRecord* path, uint8_t* ca
     // every measured length.
     BuildIptcBlock(&iptc, false, false);
     BuildExifSoftwareBlock(&exif, false, false);
-    PsdProfile profile;
-    LockHostProfile(globals, &profile);
+    HostProfile profile;
+    profile = LockHostProfile(globals->filterRecord);
     auto out = std::make_unique<PsdOutput>();
     BeginPsdOutput(out.get(), save.file);
     WritePsdHeader(record, out.get(), false);
@@ -313,7 +297,7 @@ int16_t WritePsdFile(PluginGlobals* globals, const PathRecord* path, uint8_t* ca
     WritePsdLayerAndMask(image, record, out.get(), false, globals, cancel);
     WritePsdMergedImage(image, record, out.get());
     FlushPsdOutput(out.get());
-    UnlockHostProfile(globals, &profile);
+    UnlockHostProfile(globals->filterRecord, &profile);
     result = out->result;
     const int16_t saved = EndSafeSave(&save, result);
     if (result == 0) result = saved;
@@ -344,7 +328,7 @@ int64_t WritePsdColorModeData(const ImageBuffer*, const PsdExportRecord* record,
 }
 
 int64_t WritePsdImageResources(const ImageBuffer*, const PsdExportRecord* record, PsdOutput* out, bool measure,
-                               const IptcBlock* iptc, const ExifBlock* exif, const PsdProfile* profile) {
+                               const IptcBlock* iptc, const ExifBlock* exif, const HostProfile* profile) {
   return PutMeasuredSection(out, measure, [&](bool m) -> int64_t {
     int64_t count = PutResource(out, m, 1001, kPrintInfo, sizeof kPrintInfo, false);
     count += PutResource(out, m, 1005, kResolutionInfo, sizeof kResolutionInfo, false);

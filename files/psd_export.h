@@ -8,9 +8,9 @@
 // bytes written must match the measured length or the export fails. The file
 // is written beside its target and replaces it only when complete.
 #pragma once
-
 #include <cstdint>
 
+#include "files/host_profile.h"
 #include "files/paths.h"
 #include "platform/files.h"
 
@@ -62,11 +62,6 @@ int64_t PutPsdInt32(PsdOutput* out, bool measure, int32_t value);
 // A stored length: a value beyond int32 fails the output as too large.
 int64_t PutPsdLength(PsdOutput* out, bool measure, int64_t value);
 
-// The host's colour profile as resource 1039 carries it (size 0: none).
-struct PsdProfile {
-  const uint8_t* data;
-  int32_t size;
-};
 
 void InitPsdExportRecord(PluginGlobals* globals, PsdExportRecord* record);
 // 0, or kPsdTooLarge when a side is outside 1..30000, the depth unknown or a
@@ -89,7 +84,7 @@ int64_t WritePsdColorModeData(const ImageBuffer* image, const PsdExportRecord* r
                               bool measure);
 int64_t WritePsdImageResources(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out,
                                bool measure, const IptcBlock* iptc, const ExifBlock* exif,
-                               const PsdProfile* profile);
+                               const HostProfile* profile);
 // Renders each layer into image while writing it (not when measuring).
 int64_t WritePsdLayerAndMask(ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure,
                              PluginGlobals* globals, uint8_t* cancel);
