@@ -10,6 +10,7 @@
 #include "files/host_profile.h"
 #include "files/jpeg_memory.h"
 #include "files/metadata_blocks.h"
+#include "files/psd_export.h"
 #include "image/mip_levels.h"
 #include "sdk/host_kit.h"
 
@@ -168,13 +169,22 @@ int16_t ExportJpeg(PluginGlobals* globals, const PathRecord* path, uint8_t* canc
     AttachImageBuffer(image, globals, &work->kernelTables);
     int16_t result = kJpegImageNotCreated;
     if (CreateImageBufferNoBorder(image, width, height, Rgba8, WrapModeClamp)) {
-        FileHandle file;
-        result = OpenPathFile(path, &file, kOpenForWriting);
-        if (result == 0) {
-            uint8_t noCancel = 0;
-            RenderWholeImage(globals, image, 1, cancel ? cancel : &noCancel);
-            result = WriteImageAsJpeg(image, file, 0, true);
+        SetRenderPassTotal(globals, 1);
+        uint8_t noCancel = 0;
+        uint8_t* cancelFlag = cancel ? cancel : &noCancel;
+        RenderWholeImage(globals, image, 1, cancelFlag);
+        // A cancelled or failed render writes nothing: the old file stays.
+        if (*cancelFlag || *globals->result == userCanceledErr) {
+            *cancelFlag = 1;
+            result = kExportCancelled;
+        } else if (*globals->result != 0) {
+            result = *globals->result;
+        } else {
+            SafeSave save;
+            result = BeginSafeSave(&save, path);
+            if (result == 0) result = EndSafeSave(&save, WriteImageAsJpeg(image, save.file, 0, false));
         }
+        *globals->result = 0;
         FreeImageBuffer(image);
     }
     RestoreRenderState(&state, globals);

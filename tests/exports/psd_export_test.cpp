@@ -14,6 +14,7 @@
 #include "exports_fixture.h"
 #include "files/file_io.h"
 #include "files/metadata_blocks.h"
+#include "files/jpeg_files.h"
 #include "files/psd_export.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
@@ -501,4 +502,24 @@ TEST(PsdExport, UnbuiltMetadataIsNotCounted) {
   const Bytes file = ReadNativeFile(native);
   ASSERT_EQ(int64_t(file.size()), without);
   EXPECT_EQ(Be32(file, 0), uint32_t(without - 4));
+}
+
+TEST(JpegExport, CancelledExportKeepsTheOldFileAndAFinishedOneReplacesIt) {
+  StartedRun run(ImageOfDepth(1, 40, 30), Rect{0, 0, 30, 40});
+  const Bytes old = {'o', 'l', 'd'};
+  WriteNativeFile(run.scratch.Native("keep.jpg"), old);
+  run.session.failures.abortAfter = 0;
+  const PathRecord path = run.scratch.Record("keep.jpg");
+  uint8_t cancel = 0;
+  EXPECT_EQ(ExportJpeg(run.globals, &path, &cancel), kExportCancelled);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_EQ(ReadNativeFile(run.scratch.Native("keep.jpg")), old);
+
+  run.session.failures.abortAfter = -1;
+  cancel = 0;
+  EXPECT_EQ(ExportJpeg(run.globals, &path, &cancel), 0);
+  const Bytes written = ReadNativeFile(run.scratch.Native("keep.jpg"));
+  ASSERT_GT(written.size(), 2u);
+  EXPECT_EQ(written[0], 0xFF);
+  EXPECT_EQ(written[1], 0xD8);
 }
