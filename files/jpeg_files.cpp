@@ -169,22 +169,29 @@ int16_t ExportJpeg(PluginGlobals* globals, const PathRecord* path, uint8_t* canc
     AttachImageBuffer(image, globals, &work->kernelTables);
     int16_t result = kJpegImageNotCreated;
     if (CreateImageBufferNoBorder(image, width, height, Rgba8, WrapModeClamp)) {
-        SetRenderPassTotal(globals, 1);
-        uint8_t noCancel = 0;
-        uint8_t* cancelFlag = cancel ? cancel : &noCancel;
-        RenderWholeImage(globals, image, 1, cancelFlag);
-        // A cancelled or failed render writes nothing: the old file stays.
-        if (*cancelFlag || *globals->result == userCanceledErr) {
-            *cancelFlag = 1;
-            result = kExportCancelled;
-        } else if (*globals->result != 0) {
-            result = *globals->result;
-        } else {
-            SafeSave save;
-            result = BeginSafeSave(&save, path);
-            if (result == 0) result = EndSafeSave(&save, WriteImageAsJpeg(image, save.file, 0, false));
+        // The file is written beside the target first, so a path that cannot
+        // be written costs no render, and a cancelled or failed render leaves
+        // the old file as it was.
+        SafeSave save;
+        result = BeginSafeSave(&save, path);
+        if (result == 0) {
+            SetRenderPassTotal(globals, 1);
+            uint8_t noCancel = 0;
+            uint8_t* cancelFlag = cancel ? cancel : &noCancel;
+            RenderWholeImage(globals, image, 1, cancelFlag);
+            int16_t written;
+            if (*cancelFlag || *globals->result == userCanceledErr) {
+                *cancelFlag = 1;
+                written = kExportCancelled;
+            } else if (*globals->result != 0) {
+                written = *globals->result;
+            } else {
+                written = WriteImageAsJpeg(image, save.file, 0, false);
+            }
+            const int16_t saved = EndSafeSave(&save, written);
+            result = written != 0 ? written : saved;
+            *globals->result = 0;
         }
-        *globals->result = 0;
         FreeImageBuffer(image);
     }
     RestoreRenderState(&state, globals);
