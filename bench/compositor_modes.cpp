@@ -21,8 +21,8 @@ struct ModeGroup {
 
 const std::vector<ModeGroup>& ModeGroups() {
   static const std::vector<ModeGroup> groups = {
-      {"PerChannel", {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 24, 25, 26,
-                      27, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 52, 62}},
+      {"PerChannel", {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 24, 25,
+                      26, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 52, 62}},
       {"LumaChoice", {28, 29}},
       {"CrossChannel", {48, 49, 50, 51}},
       {"Hsl", {15, 16, 22, 23}},
@@ -68,8 +68,8 @@ void BlendGroup(benchmark::State& state, const ModeGroup* group, bool wide) {
       }
     }
   }
-  state.counters["Mpx"] = benchmark::Counter(
-      double(state.iterations()) * double(group->modes.size()) * kPixels * 1e-6, benchmark::Counter::kIsRate);
+  state.counters["Mpx"] = benchmark::Counter(double(state.iterations()) * double(group->modes.size()) * kPixels * 1e-6,
+                                             benchmark::Counter::kIsRate);
 }
 
 const bool kRegistered = [] {

@@ -72,8 +72,8 @@ FlatLevel MakeFlatPattern(int32_t side) {
 int32_t Clamp(int32_t i, int32_t high) { return i < 0 ? 0 : (i > high ? high : i); }
 
 void ReportRate(benchmark::State& state, int64_t pixelsPerIteration) {
-  state.counters["Mpx"] = benchmark::Counter(double(state.iterations()) * double(pixelsPerIteration) * 1e-6,
-                                               benchmark::Counter::kIsRate);
+  state.counters["Mpx"] =
+      benchmark::Counter(double(state.iterations()) * double(pixelsPerIteration) * 1e-6, benchmark::Counter::kIsRate);
 }
 
 // Builds the pyramid below `levels[0]` (whose sizes follow the level rule)

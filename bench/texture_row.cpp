@@ -80,8 +80,8 @@ void RenderWholeRows(benchmark::State& state) {
     row = row + 1 == kHeight ? 0 : row + 1;
   }
   if (run.result != 0) state.SkipWithError("the render failed");
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * 1e-6,
-                                               benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * 1e-6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(RenderWholeRows)
     ->ArgNames({"complexity", "zoom", "overlap"})

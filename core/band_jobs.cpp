@@ -9,9 +9,7 @@
 
 namespace {
 // Truncates a non-negative value; a negative one is truncated after taking 1.
-int32_t TruncateBandIndex(float x) {
-  return x >= 0.0f ? static_cast<int32_t>(x) : static_cast<int32_t>(x - 1.0f);
-}
+int32_t TruncateBandIndex(float x) { return x >= 0.0f ? static_cast<int32_t>(x) : static_cast<int32_t>(x - 1.0f); }
 
 BandJob* JobArray(PluginGlobals* globals) { return static_cast<BandJob*>(globals->bandJobs.data); }
 }  // namespace
@@ -41,8 +39,7 @@ void SplitRangeIntoBands(int32_t first, int32_t last, int32_t code, PluginGlobal
   }
 }
 
-void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, void* data,
-                        void* pointerArgument) {
+void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, void* data, void* pointerArgument) {
   const int32_t w = rect->right - rect->left;
   const int32_t h = rect->bottom - rect->top;
   const bool alongRows = h > w;

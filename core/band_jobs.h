@@ -18,16 +18,15 @@ struct BandJob {
   int32_t code;
   Rect rect;
   PluginGlobals* owner;
-  int32_t intArgument;     // a texture row job carries its row
-  void* pointerArgument;   // ... and its render target image, or none
-  void* data;              // a mip-level job carries its argument record
+  int32_t intArgument;    // a texture row job carries its row
+  void* pointerArgument;  // ... and its render target image, or none
+  void* data;             // a mip-level job carries its argument record
 };
 
 int32_t GetBandCount();
 void SplitRangeIntoBands(int32_t first, int32_t last, int32_t code, PluginGlobals* globals, void* data,
                          int32_t intArgument, void* pointerArgument);
-void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, void* data,
-                        void* pointerArgument);
+void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, void* data, void* pointerArgument);
 void RunBandJobs(PluginGlobals* globals);
 void OnRenderFinished(PluginGlobals* globals);
 

@@ -66,8 +66,7 @@ void GetUtcDate(int32_t* year, int32_t* month, int32_t* day, int32_t* hour) {
   GetUtcDateTime(year, month, day, hour, &minute, &second);
 }
 
-void GetUtcDateTimeTwin(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute,
-                        int32_t* second) {
+void GetUtcDateTimeTwin(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute, int32_t* second) {
   GetUtcDateTime(year, month, day, hour, minute, second);
 }
 

@@ -17,8 +17,7 @@ int32_t GetSelectionMaskValue(int32_t x, int32_t y, PluginGlobals* globals);
 
 void GetUtcDate(int32_t* year, int32_t* month, int32_t* day, int32_t* hour);
 void GetUtcDateTime(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute, int32_t* second);
-void GetUtcDateTimeTwin(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute,
-                        int32_t* second);
+void GetUtcDateTimeTwin(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute, int32_t* second);
 
 typedef OSErr(QB_HOSTCALL* HostProcTwoInts)(int32_t, int32_t);
 OSErr CallHostProc(AdvanceStateProc proc);

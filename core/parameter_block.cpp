@@ -88,8 +88,8 @@ void EnsureParameterBlock(PluginGlobals* globals) {
 }
 
 void ClampEffectSettings(ParameterBlock* block) {
-  for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity,
-                   Slot::hue, Slot::warping, Slot::stripes}) {
+  for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity, Slot::hue,
+                   Slot::warping, Slot::stripes}) {
     ClampSlot(block, slot, 0, 100);
   }
   ClampSlot(block, Slot::glue, 1, 62);

@@ -21,8 +21,8 @@ enum : int {
   showDialog = 0,
   activeControl = 14,
   pressTicks = 15,
-  mouseMoved = 17,  // byte 0: mouseMoved, byte 1: zoomControlsStale
-  dragPoints = 18,  // four int16 over slots 18 and 19
+  mouseMoved = 17,       // byte 0: mouseMoved, byte 1: zoomControlsStale
+  dragPoints = 18,       // four int16 over slots 18 and 19
   previewPossible = 21,  // second byte of the slot
   floatSettings = 26,    // six float32, slots 26 to 31
   toggleStates = 32,
@@ -100,9 +100,7 @@ inline float GetSlotFloat(const ParameterBlock* block, int slot) {
   std::memcpy(&value, &block->slots[slot], 4);
   return value;
 }
-inline void SetSlotFloat(ParameterBlock* block, int slot, float value) {
-  std::memcpy(&block->slots[slot], &value, 4);
-}
+inline void SetSlotFloat(ParameterBlock* block, int slot, float value) { std::memcpy(&block->slots[slot], &value, 4); }
 
 constexpr int kMemoryDotCount = 25;
 constexpr int kControlIdCount = 200;

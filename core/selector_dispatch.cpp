@@ -80,12 +80,24 @@ void DispatchSelector(int16_t selector, void* parameterBlock, intptr_t* data, in
   EnsureParameterBlock(globals);
   if (*result == noErr) {
     switch (selector) {
-      case SelectorParameters: OnParametersSelector(globals); break;
-      case SelectorPrepare: OnPrepareSelector(globals); break;
-      case SelectorStart: OnStartSelector(globals); break;
-      case SelectorContinue: OnContinueSelector(globals); break;
-      case SelectorFinish: OnFinishSelector(globals); break;
-      default: *result = filterBadParameters; break;
+      case SelectorParameters:
+        OnParametersSelector(globals);
+        break;
+      case SelectorPrepare:
+        OnPrepareSelector(globals);
+        break;
+      case SelectorStart:
+        OnStartSelector(globals);
+        break;
+      case SelectorContinue:
+        OnContinueSelector(globals);
+        break;
+      case SelectorFinish:
+        OnFinishSelector(globals);
+        break;
+      default:
+        *result = filterBadParameters;
+        break;
     }
   }
   UnlockParameterBlock(globals);

@@ -54,9 +54,12 @@ ImageBuffer* GetOffscreenTarget(PluginGlobals* globals) {
 
 int32_t GetHostPixelType(PluginGlobals* globals) {
   switch (GetHostPixelKind(globals->filterRecord)) {
-    case HostPixelsFloat: return RgbaFloat;
-    case HostPixels16: return Rgba16;
-    default: return Rgba8;
+    case HostPixelsFloat:
+      return RgbaFloat;
+    case HostPixels16:
+      return Rgba16;
+    default:
+      return Rgba8;
   }
 }
 
@@ -207,8 +210,7 @@ void RenderWholeImage(PluginGlobals* globals, ImageBuffer* image, int32_t, uint8
       if (*globals->result != noErr) break;
     }
     if (!*cancel) RenderNextRow(globals);
-    if (pass % 8 != 0 &&
-        (TestAbort(globals) || (IsProgressDialogOpen() && work->exportCancel))) {
+    if (pass % 8 != 0 && (TestAbort(globals) || (IsProgressDialogOpen() && work->exportCancel))) {
       *cancel = 1;
       ShowProgressCancelling(globals);
     }

@@ -24,9 +24,7 @@ inline int32_t HardLight16(int32_t e, int32_t s) {
 }
 
 // Overlay (mode 12) of e over s.
-inline int32_t Overlay8(int32_t e, int32_t s) {
-  return s > 127 ? 255 - (((255 - e) * (255 - s)) >> 7) : (e * s) >> 7;
-}
+inline int32_t Overlay8(int32_t e, int32_t s) { return s > 127 ? 255 - (((255 - e) * (255 - s)) >> 7) : (e * s) >> 7; }
 inline int32_t Overlay16(int32_t e, int32_t s) {
   return s > 16383 ? 32768 - (((32768 - e) * (32768 - s)) >> 14) : (e * s) >> 14;
 }

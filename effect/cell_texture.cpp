@@ -50,7 +50,9 @@ void ExchangeEntries(int32_t* keys, int32_t* companion, int32_t a, int32_t b) {
 inline float Select(bool m, float a, float b) { return m ? a : b; }
 [[gnu::always_inline]] inline Float4 Select(Int4 m, Float4 a, Float4 b) { return m ? a : b; }
 inline float Abs(float v) { return std::fabs(v); }
-[[gnu::always_inline]] inline Float4 Abs(Float4 v) { return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & 0x7FFFFFFF); }
+[[gnu::always_inline]] inline Float4 Abs(Float4 v) {
+  return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & 0x7FFFFFFF);
+}
 [[gnu::always_inline]] inline bool AnyLane(Int4 m) {
 #if defined(__SSE__)
   return _mm_movemask_ps(reinterpret_cast<__m128>(m)) != 0;
@@ -127,7 +129,8 @@ void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, Cell
       const int32_t k = 5 * a + b;
       cellX[k] = cx - 2 + a;
       cellY[k] = cy - 2 + b;
-      keys[k] = tables.latticeKeys[LatticeIndex(149u * static_cast<uint32_t>(cellX[k]) + static_cast<uint32_t>(cellY[k]))];
+      keys[k] =
+          tables.latticeKeys[LatticeIndex(149u * static_cast<uint32_t>(cellX[k]) + static_cast<uint32_t>(cellY[k]))];
       cache->order[k] = k;
     }
   }
@@ -189,9 +192,8 @@ template <typename V>
 // for a fixed shape and merge. Lanes not marked in `lanes` (-1 marks) keep
 // their colour.
 template <int32_t Shape, int32_t Merge>
-void PaintPatches(const TextureScalars& scalars, const CellSortCache& cache, const float* pointX,
-                  const float* pointY, const int32_t* lanes, float (*colour)[4], int32_t triangleFlag,
-                  int32_t smoothingFlag) {
+void PaintPatches(const TextureScalars& scalars, const CellSortCache& cache, const float* pointX, const float* pointY,
+                  const int32_t* lanes, float (*colour)[4], int32_t triangleFlag, int32_t smoothingFlag) {
   Int4 active;
   std::memcpy(&active, lanes, sizeof active);
   Float4 wx, wy;
@@ -248,8 +250,8 @@ void PaintPatches(const TextureScalars& scalars, const CellSortCache& cache, con
   for (int32_t c = 0; c < 3; ++c) std::memcpy(colour[c], &current[c], sizeof current[c]);
 }
 
-using PatchPainter = void (*)(const TextureScalars&, const CellSortCache&, const float*, const float*,
-                              const int32_t*, float (*)[4], int32_t, int32_t);
+using PatchPainter = void (*)(const TextureScalars&, const CellSortCache&, const float*, const float*, const int32_t*,
+                              float (*)[4], int32_t, int32_t);
 
 template <int32_t... Merges>
 struct PainterRow {

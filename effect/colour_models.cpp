@@ -73,12 +73,36 @@ void ConvertHslToRgb(float h, float s, float l, float* r, float* g, float* b) {
   const float down = q - t;
   const float up = p + t;
   switch (k >= 6 ? 0 : k) {
-    case 0: *r = q; *g = up; *b = p; break;
-    case 1: *r = down; *g = q; *b = p; break;
-    case 2: *r = p; *g = q; *b = up; break;
-    case 3: *r = p; *g = down; *b = q; break;
-    case 4: *r = up; *g = p; *b = q; break;
-    default: *r = q; *g = p; *b = down; break;
+    case 0:
+      *r = q;
+      *g = up;
+      *b = p;
+      break;
+    case 1:
+      *r = down;
+      *g = q;
+      *b = p;
+      break;
+    case 2:
+      *r = p;
+      *g = q;
+      *b = up;
+      break;
+    case 3:
+      *r = p;
+      *g = down;
+      *b = q;
+      break;
+    case 4:
+      *r = up;
+      *g = p;
+      *b = q;
+      break;
+    default:
+      *r = q;
+      *g = p;
+      *b = down;
+      break;
   }
 }
 
@@ -173,9 +197,13 @@ void ConvertLabToRgb(int32_t labL, int32_t labA, int32_t labB, int32_t* r, int32
   *b = out[2];
 }
 
-void ConvertRgbToHsl(const float* rgb, float* hsl) { ConvertRgbToHsl(rgb[0], rgb[1], rgb[2], &hsl[0], &hsl[1], &hsl[2]); }
+void ConvertRgbToHsl(const float* rgb, float* hsl) {
+  ConvertRgbToHsl(rgb[0], rgb[1], rgb[2], &hsl[0], &hsl[1], &hsl[2]);
+}
 
-void ConvertHslToRgb(const float* hsl, float* rgb) { ConvertHslToRgb(hsl[0], hsl[1], hsl[2], &rgb[0], &rgb[1], &rgb[2]); }
+void ConvertHslToRgb(const float* hsl, float* rgb) {
+  ConvertHslToRgb(hsl[0], hsl[1], hsl[2], &rgb[0], &rgb[1], &rgb[2]);
+}
 
 void ConvertRgbToHslAtBrightness(const float* rgb, float* hsb) {
   ConvertRgbToHslAtBrightness(rgb[0], rgb[1], rgb[2], &hsb[0], &hsb[1], &hsb[2]);
@@ -185,7 +213,9 @@ void ConvertHslToRgbAtBrightness(const float* hsb, float* rgb) {
   ConvertHslToRgbAtBrightness(hsb[0], hsb[1], hsb[2], &rgb[0], &rgb[1], &rgb[2]);
 }
 
-void ConvertRgbToHsv(const float* rgb, float* hsv) { ConvertRgbToHsv(rgb[0], rgb[1], rgb[2], &hsv[0], &hsv[1], &hsv[2]); }
+void ConvertRgbToHsv(const float* rgb, float* hsv) {
+  ConvertRgbToHsv(rgb[0], rgb[1], rgb[2], &hsv[0], &hsv[1], &hsv[2]);
+}
 
 // --- further colour routines ---
 
@@ -277,7 +307,8 @@ int32_t LookupTable16(const uint32_t* table, int32_t v) {
   const int64_t next = static_cast<int64_t>(v) + 1;
   const int32_t i = static_cast<int32_t>(std::min<int64_t>((next >> 7) & 511, 255));
   const int64_t f = v & 127;
-  const int64_t sum = static_cast<int64_t>(table[i]) * (128 - f) + static_cast<int64_t>(table[std::min(i + 1, 255)]) * f;
+  const int64_t sum =
+      static_cast<int64_t>(table[i]) * (128 - f) + static_cast<int64_t>(table[std::min(i + 1, 255)]) * f;
   return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
 }
 

@@ -305,9 +305,7 @@ void UnitToSphereD(double u, double w, double* p) {
   p[2] = std::cos((u - 0.5) * 2 * kPiD) * r;
 }
 
-void LonLatToSphereD(double lon, double lat, double* p) {
-  UnitToSphereD(lon / (2 * kPiD), lat / kPiD + 0.5, p);
-}
+void LonLatToSphereD(double lon, double lat, double* p) { UnitToSphereD(lon / (2 * kPiD), lat / kPiD + 0.5, p); }
 
 void CompositeUnitOver(const UnitRgba& src, UnitRgba* dst) {
   const float a = dst->a;

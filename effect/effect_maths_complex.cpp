@@ -180,9 +180,7 @@ Point3 PointScale(Point3 p, double s) { return {p.x * s, p.y * s, p.z * s}; }
 Point3 PointLerp(double t, Point3 a, Point3 b) { return PointAdd(PointScale(PointSub(b, a), t), a); }
 Point3 PointMidpoint(Point3 a, Point3 b) { return PointScale(PointAdd(a, b), 0.5); }
 double PointDot(Point3 a, Point3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3 PointCross(Point3 a, Point3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+Point3 PointCross(Point3 a, Point3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double PointLengthSq(Point3 p) { return PointDot(p, p); }
 double PointLength(Point3 p) { return std::sqrt(PointLengthSq(p)); }
 double PointDistance(Point3 a, Point3 b) { return PointLength(PointSub(a, b)); }

@@ -81,7 +81,7 @@ Point3 PointCross(Point3 a, Point3 b);
 double PointLengthSq(Point3 p);
 double PointLength(Point3 p);
 double PointDistance(Point3 a, Point3 b);
-Point3 PointNormalized(Point3 p);  // zero stays zero
+Point3 PointNormalized(Point3 p);           // zero stays zero
 Point3 PointDirection(Point3 a, Point3 b);  // unit vector from a to b, zero when they coincide
 Point3 PointScaledTo(Point3 p, double s);
 Point3 PointFromVec3F(const float* v);

@@ -64,10 +64,14 @@ template <typename V, typename H>
 }
 
 template <typename V>
-[[gnu::always_inline]] inline V Fade(V t) { return ((t * 6.0f - 15.0f) * t + 10.0f) * (t * t * t); }
+[[gnu::always_inline]] inline V Fade(V t) {
+  return ((t * 6.0f - 15.0f) * t + 10.0f) * (t * t * t);
+}
 
 template <typename V>
-[[gnu::always_inline]] inline V Lerp(V t, V a, V b) { return (b - a) * t + a; }
+[[gnu::always_inline]] inline V Lerp(V t, V a, V b) {
+  return (b - a) * t + a;
+}
 
 // Improved noise at (x, y, 0).
 template <typename V, typename H>
@@ -125,8 +129,7 @@ ValueCell LocateValueCell(float x, float y) {
   const float ty = y + 4096.0f;
   const int32_t cx = static_cast<int32_t>(tx);
   const int32_t cy = static_cast<int32_t>(ty);
-  return {cx & 255, (cx + 1) & 255, cy & 255, (cy + 1) & 255, tx - static_cast<float>(cx),
-          ty - static_cast<float>(cy)};
+  return {cx & 255, (cx + 1) & 255, cy & 255, (cy + 1) & 255, tx - static_cast<float>(cx), ty - static_cast<float>(cy)};
 }
 
 float ValueCorner(const TextureTables& tables, int32_t x, int32_t y) {
@@ -220,14 +223,13 @@ float ComputeImprovedNoise3D(const TextureTables& tables, float x, float y, floa
   const int32_t ba = ip[b] + cz;
   const int32_t ab = ip[a + 1] + cz;
   const int32_t bb = ip[b + 1] + cz;
-  const float near = Lerp(v, Lerp(u, ComputeImprovedGrad3D(ip[aa], x, y, z), ComputeImprovedGrad3D(ip[ba], x - 1, y, z)),
-                          Lerp(u, ComputeImprovedGrad3D(ip[ab], x, y - 1, z),
-                               ComputeImprovedGrad3D(ip[bb], x - 1, y - 1, z)));
-  const float far = Lerp(v,
-                         Lerp(u, ComputeImprovedGrad3D(ip[aa + 1], x, y, z - 1),
-                              ComputeImprovedGrad3D(ip[ba + 1], x - 1, y, z - 1)),
-                         Lerp(u, ComputeImprovedGrad3D(ip[ab + 1], x, y - 1, z - 1),
-                              ComputeImprovedGrad3D(ip[bb + 1], x - 1, y - 1, z - 1)));
+  const float near =
+      Lerp(v, Lerp(u, ComputeImprovedGrad3D(ip[aa], x, y, z), ComputeImprovedGrad3D(ip[ba], x - 1, y, z)),
+           Lerp(u, ComputeImprovedGrad3D(ip[ab], x, y - 1, z), ComputeImprovedGrad3D(ip[bb], x - 1, y - 1, z)));
+  const float far = Lerp(
+      v, Lerp(u, ComputeImprovedGrad3D(ip[aa + 1], x, y, z - 1), ComputeImprovedGrad3D(ip[ba + 1], x - 1, y, z - 1)),
+      Lerp(u, ComputeImprovedGrad3D(ip[ab + 1], x, y - 1, z - 1),
+           ComputeImprovedGrad3D(ip[bb + 1], x - 1, y - 1, z - 1)));
   return Lerp(w, near, far);
 }
 

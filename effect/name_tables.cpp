@@ -6,15 +6,15 @@
 namespace {
 
 const char* const kGlueModeNames[kGlueModeCount] = {
-    "normal",     "procedural +", "procedural -", "difference",  "lighten",   "darken",     "add",
-    "subtract",   "multiply",     "screen",       "hard light",  "overlay",   "superlay",   "exclusion",
-    "color",      "luminance",    "linear light", "pin light",   "spin light", "vivid a",   "vivid b",
-    "saturation", "hue",          "similarity",   "cross",       "hard diff", "soft light", "bright",
-    "dim",        "dodge",        "burn",         "ace",         "king",      "queen",      "jack",
-    "and",        "or",           "xor",          "multibright", "hot",       "cold",       "wet",
-    "dry",        "up",           "down",         "wax",         "wane",      "north",      "south",
-    "east",       "west",         "hard mix",     "frontal",     "parietal",  "temporal",   "occipital",
-    "limbic",     "dextrous",     "sinister",     "anterior",    "posterior", "screendim",
+    "normal",     "procedural +", "procedural -", "difference",  "lighten",    "darken",     "add",
+    "subtract",   "multiply",     "screen",       "hard light",  "overlay",    "superlay",   "exclusion",
+    "color",      "luminance",    "linear light", "pin light",   "spin light", "vivid a",    "vivid b",
+    "saturation", "hue",          "similarity",   "cross",       "hard diff",  "soft light", "bright",
+    "dim",        "dodge",        "burn",         "ace",         "king",       "queen",      "jack",
+    "and",        "or",           "xor",          "multibright", "hot",        "cold",       "wet",
+    "dry",        "up",           "down",         "wax",         "wane",       "north",      "south",
+    "east",       "west",         "hard mix",     "frontal",     "parietal",   "temporal",   "occipital",
+    "limbic",     "dextrous",     "sinister",     "anterior",    "posterior",  "screendim",
 };
 
 const char* const kShapeNames[kShapeKindCount] = {"circles", "diamonds", "squares", "octagons",
@@ -55,8 +55,7 @@ const char* MergeKindName(int32_t kind) { return NameOf(kMergeKindNames, kMergeK
 int32_t FindGlueMode(const char* name) { return FindName(kGlueModeNames, kGlueModeCount, name); }
 int32_t FindShapeKind(const char* name) { return FindName(kShapeNames, kShapeKindCount, name); }
 
-int32_t ListSettingKeywords(int32_t shape, int32_t stripeKind, int32_t merge, int32_t glue,
-                            const char* keywords[4]) {
+int32_t ListSettingKeywords(int32_t shape, int32_t stripeKind, int32_t merge, int32_t glue, const char* keywords[4]) {
   const char* candidates[4] = {ShapeName(shape), NameOf(kStripeKeywords, kStripeKindCount, stripeKind),
                                NameOf(kMergeKeywords, kMergeKindCount, merge), glue == 1 ? "" : GlueModeName(glue)};
   int32_t count = 0;

@@ -15,8 +15,8 @@ constexpr int32_t kShapeKindCount = 7;
 constexpr int32_t kStripeKindCount = 4;
 constexpr int32_t kMergeKindCount = 4;
 
-const char* GlueModeName(int32_t mode);  // 1..62: "normal" .. "screendim"
-const char* ShapeName(int32_t kind);     // 1..7: "circles" .. "points"
+const char* GlueModeName(int32_t mode);    // 1..62: "normal" .. "screendim"
+const char* ShapeName(int32_t kind);       // 1..7: "circles" .. "points"
 const char* StripeKindName(int32_t kind);  // 1..4: "a" .. "d"
 const char* MergeKindName(int32_t kind);   // 1..4: "1" .. "4"
 
@@ -29,8 +29,7 @@ int32_t FindShapeKind(const char* name);
 // "merge_1".."merge_4", the blend mode's name unless it is "normal";
 // values out of range give no keyword. Returns how many were written to
 // keywords (at most 4).
-int32_t ListSettingKeywords(int32_t shape, int32_t stripeKind, int32_t merge, int32_t glue,
-                            const char* keywords[4]);
+int32_t ListSettingKeywords(int32_t shape, int32_t stripeKind, int32_t merge, int32_t glue, const char* keywords[4]);
 
 // Adds "HDR" and "high dynamic range" when both are given and the export
 // holds 4 bytes per channel (a float image).

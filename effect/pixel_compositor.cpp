@@ -38,7 +38,8 @@ bool IsColourMode(int32_t imageMode) {
 // filter run's buffers hold only the row being rendered.
 template <typename T>
 T* HostPixel(void* base, int32_t rowBytes, int32_t channels, const CompositeRow& site) {
-  const int64_t row = site.target == kTargetPreview ? static_cast<int64_t>(site.y) * (rowBytes / int32_t(sizeof(T))) : 0;
+  const int64_t row =
+      site.target == kTargetPreview ? static_cast<int64_t>(site.y) * (rowBytes / int32_t(sizeof(T))) : 0;
   return static_cast<T*>(base) + row + static_cast<int64_t>(site.x) * channels;
 }
 

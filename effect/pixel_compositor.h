@@ -36,7 +36,7 @@ struct CompositeRow {
   int32_t transparency;    // output channel of the layer's transparency, or -1
   ImageBuffer* image;      // render target 2
   int32_t glue;
-  bool blends;             // glue is one of the blending modes 2..62
+  bool blends;  // glue is one of the blending modes 2..62
   const int32_t* triangleRamp;
 };
 

@@ -26,8 +26,8 @@ void MixLayer(float* colour, const float* layer, float weight) {
   for (int32_t n = 0; n < 4; ++n) {
     const float b = colour[n];
     const float t = b < 0.5f ? 2.0f * b : 2.0f - 2.0f * b;
-    const float mixed = static_cast<float>((1.0 - static_cast<double>(t)) * static_cast<double>(b) +
-                                           static_cast<double>(t * layer[n]));
+    const float mixed =
+        static_cast<float>((1.0 - static_cast<double>(t)) * static_cast<double>(b) + static_cast<double>(t * layer[n]));
     colour[n] = (mixed - b) * weight + b;
   }
 }
@@ -104,9 +104,8 @@ TextureLayering ComputeTextureLayering(const TextureSettings& settings) {
   return layering;
 }
 
-void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables,
-                           const TextureLayering& layering, const float* x, float y, CellSortCache* caches,
-                           UnitRgba* colours) {
+void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables, const TextureLayering& layering,
+                           const float* x, float y, CellSortCache* caches, UnitRgba* colours) {
   float points[2][4];
   for (int32_t n = 0; n < 4; ++n) {
     points[0][n] = x[n];
@@ -114,7 +113,7 @@ void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& t
   }
   float colour[3][4];
   float layer[3][4];
-  const auto evaluate = [&](float (*out)[4], CellSortCache* cache) {
+  const auto evaluate = [&](float(*out)[4], CellSortCache* cache) {
     EvaluateCellTextures(scalars, tables, points, out, layering.mergeIndex, layering.triangleFlag,
                          layering.smoothingFlag, layering.shapeIndex, cache);
   };

@@ -71,9 +71,8 @@ void BuildTextureTables(TextureTables* tables, const TextureSettings& settings);
 // Four pixels' texture colours at the texture points (x[n], y), each as it
 // would come alone: up to three layers, clamped and hue-shifted; alpha 1.
 // caches: one per layer.
-void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables,
-                           const TextureLayering& layering, const float* x, float y, CellSortCache* caches,
-                           UnitRgba* colours);
+void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables, const TextureLayering& layering,
+                           const float* x, float y, CellSortCache* caches, UnitRgba* colours);
 // One pixel's texture colour at texture point (x, y).
 UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
                               const TextureLayering& layering, float x, float y, CellSortCache* caches);

@@ -52,11 +52,11 @@ int32_t GetInt32BE(const uint8_t* bytes);
 constexpr int kBufferedFileSize = 400;
 
 struct BufferedFile {
-    uint8_t bytes[kBufferedFileSize];
-    int32_t held;
-    int32_t available;
-    int32_t position;
-    FileHandle file;
+  uint8_t bytes[kBufferedFileSize];
+  int32_t held;
+  int32_t available;
+  int32_t position;
+  FileHandle file;
 };
 
 void BeginBufferedFile(BufferedFile* buffer, FileHandle file);
@@ -70,9 +70,9 @@ int TakeBufferedByte(BufferedFile* buffer);
 // A save writes a new file beside its target and moves it over the target
 // only when every write succeeded, so a failed save leaves the old file.
 struct SafeSave {
-    PathRecord target;
-    PathRecord scratch;
-    FileHandle file;
+  PathRecord target;
+  PathRecord scratch;
+  FileHandle file;
 };
 
 // 0 with save->file open for writing, or 99 when no scratch file can be made.

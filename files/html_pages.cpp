@@ -108,11 +108,20 @@ void WriteHtmlText(const char* text, GalleryPageWriter* writer) {
 void WriteHtmlEscaped(uint8_t byte, GalleryPageWriter* writer) {
   char text[16];
   switch (byte) {
-    case 34: WriteHtmlText("&quot;", writer); return;
-    case 38: WriteHtmlText("&amp;", writer); return;
-    case 60: WriteHtmlText("&lt;", writer); return;
-    case 62: WriteHtmlText("&gt;", writer); return;
-    default: break;
+    case 34:
+      WriteHtmlText("&quot;", writer);
+      return;
+    case 38:
+      WriteHtmlText("&amp;", writer);
+      return;
+    case 60:
+      WriteHtmlText("&lt;", writer);
+      return;
+    case 62:
+      WriteHtmlText("&gt;", writer);
+      return;
+    default:
+      break;
   }
   if (byte >= 123 && byte <= 159) {
     std::snprintf(text, sizeof text, "&#%03d;", int(byte));
@@ -208,8 +217,8 @@ void WriteFrameGifs(GalleryPageWriter* writer) {
   }
 }
 
-int16_t BeginGalleryPage(const PathRecord* pagePath, const PathRecord* folder, GalleryPageWriter* writer,
-                         int32_t kind, int32_t columns) {
+int16_t BeginGalleryPage(const PathRecord* pagePath, const PathRecord* folder, GalleryPageWriter* writer, int32_t kind,
+                         int32_t columns) {
   std::memset(writer, 0, sizeof *writer);
   writer->file = kNoFileHandle;
   writer->columns = writer->spacerColumns = ClampColumns(columns);
@@ -224,26 +233,29 @@ int16_t BeginGalleryPage(const PathRecord* pagePath, const PathRecord* folder, G
   writer->kind = kind;
 
   const PageKindTexts& texts = KindTexts(kind);
-  WriteHtmlText("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n\r\n<html>\r\n<head>\r\n"
-                "<meta http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\">\r\n"
-                "<meta name=\"generator\" content=\"Brackenworth ",
-                writer);
+  WriteHtmlText(
+      "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n\r\n<html>\r\n<head>\r\n"
+      "<meta http-equiv=\"content-type\" content=\"text/html;charset=ISO-8859-1\">\r\n"
+      "<meta name=\"generator\" content=\"Brackenworth ",
+      writer);
   WriteHtmlText(kMakerName, writer);
   WriteHtmlText("\"><title>", writer);
   WriteHtmlText(kMakerName, writer);
   WriteHtmlText(texts.titleSuffix, writer);
-  WriteHtmlText("</title>\r\n</head>\r\n\r\n<body bgcolor=\"#ffffff\">\r\n<p><br>\r\n\r\n"
-                "<font size=\"4\" face=\"Gill Sans,Verdana,Helvetica,Arial,Geneva\"><b>",
-                writer);
+  WriteHtmlText(
+      "</title>\r\n</head>\r\n\r\n<body bgcolor=\"#ffffff\">\r\n<p><br>\r\n\r\n"
+      "<font size=\"4\" face=\"Gill Sans,Verdana,Helvetica,Arial,Geneva\"><b>",
+      writer);
   WriteHtmlText(kMakerName, writer);
   if (folder) {
     WriteHtmlText(texts.withFolder, writer);
     WriteEscapedFolderPart(folder->path, writer);
   }
   WriteHtmlText(texts.after, writer);
-  WriteHtmlText("<br>\r\n</b></font></p>"
-                "<table width=\"100%\" border=\"0\" cellspacing=\"12\" cellpadding=\"0\" align=\"center\">",
-                writer);
+  WriteHtmlText(
+      "<br>\r\n</b></font></p>"
+      "<table width=\"100%\" border=\"0\" cellspacing=\"12\" cellpadding=\"0\" align=\"center\">",
+      writer);
   return 0;
 }
 
@@ -262,8 +274,8 @@ void AbandonGalleryPage(GalleryPageWriter* writer) {
   EndSafeSave(&writer->save, kFileWriteError);
 }
 
-void WriteImageTag(GalleryPageWriter* writer, const char* name, const char* extension, int32_t width,
-                   int32_t height, bool withAlt) {
+void WriteImageTag(GalleryPageWriter* writer, const char* name, const char* extension, int32_t width, int32_t height,
+                   bool withAlt) {
   char safe[kPathSize];
   std::snprintf(safe, sizeof safe, "%s", name);
   SanitizeFileName(safe);
@@ -339,10 +351,11 @@ void WriteRowEnd(GalleryPageWriter* writer) {
 
 void WriteEmptyCell(GalleryPageWriter* writer) {
   WriteHtmlText(kCellStart, writer);
-  WriteHtmlText("<p></p>\r\n<div align=\"center\">\r\n"
-                "<p><font face=\"Hoefler Text,Times New Roman,Georgia,Times\"><b></b></font></p>\r\n"
-                "</div>\r\n</td>\r\n\r\n",
-                writer);
+  WriteHtmlText(
+      "<p></p>\r\n<div align=\"center\">\r\n"
+      "<p><font face=\"Hoefler Text,Times New Roman,Georgia,Times\"><b></b></font></p>\r\n"
+      "</div>\r\n</td>\r\n\r\n",
+      writer);
   AdvanceGalleryColumn(writer);
 }
 
@@ -401,8 +414,7 @@ void WritePresetCell(PluginGlobals* globals, const PathRecord* presetPath, Galle
   AdvanceGalleryColumn(writer);
 }
 
-int16_t WritePresetsPage(PluginGlobals* globals, const PathRecord* pagePath, const PathRecord* folder,
-                         int32_t kind) {
+int16_t WritePresetsPage(PluginGlobals* globals, const PathRecord* pagePath, const PathRecord* folder, int32_t kind) {
   if (!folder) return kFileOpenError;
   GalleryPageWriter* writer = new GalleryPageWriter;
   int16_t result = BeginGalleryPage(pagePath, folder, writer, kind, kPresetsPageColumns);
@@ -429,8 +441,7 @@ int16_t WritePresetsPage(PluginGlobals* globals, const PathRecord* pagePath, con
   return result;
 }
 
-int16_t ExportPresetsPage(PluginGlobals* globals, const PathRecord* folder, const PathRecord* pagePath,
-                          int32_t kind) {
+int16_t ExportPresetsPage(PluginGlobals* globals, const PathRecord* folder, const PathRecord* pagePath, int32_t kind) {
   if (gPresetsPageBusy || !folder || !pagePath) return 0;
   gPresetsPageBusy = true;
   const int16_t result = WritePresetsPage(globals, pagePath, folder, kind);

@@ -48,8 +48,8 @@ struct GalleryPageWriter {
 };
 
 // 0 with the head written; else the page's open code (nothing is left open).
-int16_t BeginGalleryPage(const PathRecord* pagePath, const PathRecord* folder, GalleryPageWriter* writer,
-                         int32_t kind, int32_t columns);
+int16_t BeginGalleryPage(const PathRecord* pagePath, const PathRecord* folder, GalleryPageWriter* writer, int32_t kind,
+                         int32_t columns);
 // Fills the last row, writes the tail and replaces the target: 0, or -20
 // when any write of the page failed (the old file stays).
 int16_t EndGalleryPage(GalleryPageWriter* writer);
@@ -57,8 +57,8 @@ int16_t EndGalleryPage(GalleryPageWriter* writer);
 void AbandonGalleryPage(GalleryPageWriter* writer);
 
 void WriteImageCell(const PathRecord* imagePath, GalleryPageWriter* writer, int32_t width, int32_t height);
-void WriteImageTag(GalleryPageWriter* writer, const char* name, const char* extension, int32_t width,
-                   int32_t height, bool withAlt);
+void WriteImageTag(GalleryPageWriter* writer, const char* name, const char* extension, int32_t width, int32_t height,
+                   bool withAlt);
 void WriteFrameTop(GalleryPageWriter* writer, int32_t width, int32_t height);
 void WriteFrameBottom(GalleryPageWriter* writer, int32_t width, int32_t height);
 void WriteRowEnd(GalleryPageWriter* writer);
@@ -89,13 +89,11 @@ void AddGalleryCaption(GalleryPageWriter* writer, const char* text);
 const char* GetGalleryCaption(const GalleryPageWriter* writer, int32_t index);  // "" out of range
 
 // The presets page: a cell and a JPEG thumbnail per ".kv7" file of folder.
-int16_t WritePresetsPage(PluginGlobals* globals, const PathRecord* pagePath, const PathRecord* folder,
-                         int32_t kind);
+int16_t WritePresetsPage(PluginGlobals* globals, const PathRecord* pagePath, const PathRecord* folder, int32_t kind);
 void WritePresetCell(PluginGlobals* globals, const PathRecord* presetPath, GalleryPageWriter* writer);
 // The command after its prompts: one page at a time; opens the page in the
 // browser when it was written. The page's result.
-int16_t ExportPresetsPage(PluginGlobals* globals, const PathRecord* folder, const PathRecord* pagePath,
-                          int32_t kind);
+int16_t ExportPresetsPage(PluginGlobals* globals, const PathRecord* folder, const PathRecord* pagePath, int32_t kind);
 
 // The memory-dots page: each dot with settings rendered at up to 300 pixels.
 int16_t WriteMemoryDotsPage(PluginGlobals* globals, const PathRecord* pagePath, uint8_t* cancel);

@@ -27,8 +27,8 @@ constexpr int16_t kJpegImageUnbound = 3;
 // bound to the globals; otherwise the write's code. When no buffer can be
 // had or the encode fails, a header write gives kind 0 (no picture); a
 // failed encode returns -20.
-int16_t WriteJpegBlock(const ImageBuffer* image, FileHandle file, bool header, int32_t quality,
-                       const uint8_t* iccData, uint64_t iccLength, IptcBlock* iptc, ExifBlock* exif);
+int16_t WriteJpegBlock(const ImageBuffer* image, FileHandle file, bool header, int32_t quality, const uint8_t* iccData,
+                       uint64_t iccLength, IptcBlock* iptc, ExifBlock* exif);
 // Quality 80 with the EXIF block, an IPTC block without keywords and the
 // host's ICC profile; closeFile cuts the file at the current position and
 // closes it. mode is not used.
@@ -45,10 +45,10 @@ int16_t LoadJpegFile(const PathRecord* path, ImageBuffer* image, int32_t ignored
 
 // Scanner codes.
 constexpr int16_t kJpegScanEnded = 1;
-constexpr int16_t kJpegScanLengthCut = 2;      // no first length byte
-constexpr int16_t kJpegScanLengthCutLow = 3;   // no second length byte
-constexpr int16_t kJpegScanShortSegment = 5;   // a length below 2
-constexpr int16_t kJpegScanBadFrame = 8;       // a frame length that does not fit its components
+constexpr int16_t kJpegScanLengthCut = 2;     // no first length byte
+constexpr int16_t kJpegScanLengthCutLow = 3;  // no second length byte
+constexpr int16_t kJpegScanShortSegment = 5;  // a length below 2
+constexpr int16_t kJpegScanBadFrame = 8;      // a frame length that does not fit its components
 constexpr int16_t kJpegScanNoSoi = 9;
 
 int16_t ReadJpegFileSize(const PathRecord* path, int32_t* width, int32_t* height, int32_t* components);

@@ -23,8 +23,8 @@ constexpr int kJpegMinimumSide = 16;
 constexpr int kJpegMaxMarkerPayload = 65533;
 constexpr int kIccChunkPayload = 65519;
 constexpr int kIccMaxChunks = 255;
-constexpr int kJpegMessageInputEnded = 35;   // the source ran past its stated size
-constexpr int kJpegMessageOutputFull = 36;   // the destination's capacity was reached
+constexpr int kJpegMessageInputEnded = 35;  // the source ran past its stated size
+constexpr int kJpegMessageOutputFull = 36;  // the destination's capacity was reached
 constexpr int16_t kJpegImageMissing = 1;
 
 // The 64 quantiser values of a quality step (0..10) in natural (row-major)
@@ -38,27 +38,27 @@ int JpegQualityStep(int32_t quality);
 
 // The library's error manager with the point an error exit jumps back to.
 struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf exitPoint;
+  jpeg_error_mgr pub;
+  std::jmp_buf exitPoint;
 };
 // No message is ever produced; warnings are ignored.
 void InitJpegErrorManager(JpegErrorManager* err);
 
 struct JpegMemoryDestination {
-    jpeg_destination_mgr pub;
-    uint8_t* buffer;
-    uint64_t capacity;
-    uint64_t bytesWritten;
-    JOCTET* staging;
+  jpeg_destination_mgr pub;
+  uint8_t* buffer;
+  uint64_t capacity;
+  uint64_t bytesWritten;
+  JOCTET* staging;
 };
 
 struct JpegMemorySource {
-    jpeg_source_mgr pub;
-    const uint8_t* data;
-    uint64_t size;  // whole 4096-byte chunks are staged from it
-    uint64_t offset;
-    JOCTET* staging;
-    bool startOfFile;
+  jpeg_source_mgr pub;
+  const uint8_t* data;
+  uint64_t size;  // whole 4096-byte chunks are staged from it
+  uint64_t offset;
+  JOCTET* staging;
+  bool startOfFile;
 };
 
 void SetupJpegMemoryDestination(j_compress_ptr cinfo, uint8_t* buffer, uint64_t capacity);
@@ -67,10 +67,10 @@ void SetupJpegMemorySource(j_decompress_ptr dinfo, const uint8_t* data, uint64_t
 
 // The extras a compression object writes after its JFIF header.
 struct JpegHeaderExtras {
-    const uint8_t* iccData;
-    uint64_t iccLength;  // 0: no profile
-    const IptcBlock* app13Block;
-    const ExifBlock* app1Block;
+  const uint8_t* iccData;
+  uint64_t iccLength;  // 0: no profile
+  const IptcBlock* app13Block;
+  const ExifBlock* app1Block;
 };
 
 // COM with the maker's address, APP1 EXIF, the ICC chunks, APP13 IPTC; run

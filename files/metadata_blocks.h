@@ -13,24 +13,24 @@ constexpr char kMakerName[] = "Quillabrand";
 
 // The head shared by both blocks; the JPEG marker writer reads length and data.
 struct MarkerBlock {
-    int32_t length;    // bytes written so far
-    uint8_t* data;     // heap buffer; null: no bytes, nothing is written
-    uint8_t* cursor;   // next byte to write
-    int32_t capacity;  // bytes the buffer holds; writes beyond it are dropped
+  int32_t length;    // bytes written so far
+  uint8_t* data;     // heap buffer; null: no bytes, nothing is written
+  uint8_t* cursor;   // next byte to write
+  int32_t capacity;  // bytes the buffer holds; writes beyond it are dropped
 };
 
 struct ExifBlock {
-    MarkerBlock head;
+  MarkerBlock head;
 };
 
 constexpr int kIptcKeywordSlots = 20;
-constexpr int kIptcKeywordSize = 50;     // a keyword holds at most 49 characters
+constexpr int kIptcKeywordSize = 50;  // a keyword holds at most 49 characters
 constexpr int32_t kIptcMaxKeywords = 19;
 
 struct IptcBlock {
-    MarkerBlock head;
-    char keywords[kIptcKeywordSlots][kIptcKeywordSize];
-    int32_t keywordCount;
+  MarkerBlock head;
+  char keywords[kIptcKeywordSlots][kIptcKeywordSize];
+  int32_t keywordCount;
 };
 
 // Byte counts of the EXIF block.
@@ -61,7 +61,7 @@ void SetIptcDateSource(IptcDateSource source);
 // The byte writers under the builders. With measure set nothing is stored
 // and each byte counts 1; otherwise a byte counts 1 only when it is stored.
 int AppendBlockByte(MarkerBlock* block, bool measure, uint8_t value);
-int AppendBlockInt16(MarkerBlock* block, bool measure, uint16_t value);  // big-endian
+int AppendBlockInt16(MarkerBlock* block, bool measure, uint16_t value);   // big-endian
 int AppendBlockText(MarkerBlock* block, bool measure, const char* text);  // with its NUL
 int AppendBlockZeros(MarkerBlock* block, bool measure, int32_t count);
 // 1C, record, dataset, 16-bit length, data: length + 5 bytes.

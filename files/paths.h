@@ -7,7 +7,7 @@
 constexpr int kPathSize = 260;
 
 struct PathRecord {
-    char path[kPathSize];
+  char path[kPathSize];
 };
 
 // Folder reported when the platform has no temporary folder.

@@ -11,245 +11,199 @@
 #include "files/script_params.h"
 
 const int kPresetIntegerSlots[kPresetIntegerCount] = {
-    Slot::glue, Slot::overlap, Slot::stripes, Slot::warping, Slot::softness, Slot::doublure,
-    Slot::color, Slot::zoom, Slot::complexity, Slot::hue, Slot::merge,
+    Slot::glue,  Slot::overlap, Slot::stripes,    Slot::warping, Slot::softness, Slot::doublure,
+    Slot::color, Slot::zoom,    Slot::complexity, Slot::hue,     Slot::merge,
 };
 
-void WritePresetLayout(const ParameterBlock* block, uint8_t* bytes)
-{
-    uint8_t* at = bytes;
-    auto put = [&at](int32_t value) {
-        PutInt32BE(at, value);
-        at += 4;
-    };
-    put(kPresetVersion);
-    for (int slot : kPresetIntegerSlots)
-        put(block->slots[slot]);
-    for (int i = 0; i < 3; ++i)
-        put(int32_t(double(GetSlotFloat(block, Slot::floatSettings + i)) * 100.0));
-    for (int i = 0; i < 6; ++i)
-        put(int32_t(uint16_t(GetSlotInt16(block, Slot::gradientColours, i))));
-    put(block->slots[Slot::shape]);
-    put(block->slots[Slot::stripeKind]);
-    put(0);  // raw preview block: none
-    put(block->slots[Slot::randomSeed]);
+void WritePresetLayout(const ParameterBlock* block, uint8_t* bytes) {
+  uint8_t* at = bytes;
+  auto put = [&at](int32_t value) {
+    PutInt32BE(at, value);
+    at += 4;
+  };
+  put(kPresetVersion);
+  for (int slot : kPresetIntegerSlots) put(block->slots[slot]);
+  for (int i = 0; i < 3; ++i) put(int32_t(double(GetSlotFloat(block, Slot::floatSettings + i)) * 100.0));
+  for (int i = 0; i < 6; ++i) put(int32_t(uint16_t(GetSlotInt16(block, Slot::gradientColours, i))));
+  put(block->slots[Slot::shape]);
+  put(block->slots[Slot::stripeKind]);
+  put(0);  // raw preview block: none
+  put(block->slots[Slot::randomSeed]);
 }
 
 int16_t WriteThumbnailBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
-                            int32_t quality)
-{
-    return WriteThumbnailJpegBlock(globals, file, header, width, height, quality, nullptr, nullptr);
+                            int32_t quality) {
+  return WriteThumbnailJpegBlock(globals, file, header, width, height, quality, nullptr, nullptr);
 }
 
-int16_t WritePresetParameters(PluginGlobals* globals, FileHandle file, int mode, PIWriteDescriptor writer)
-{
-    ParameterBlock* block = GetParameterBlock(globals);
-    if (mode == kPresetScriptMode)
-        return PutScriptParameters(globals, writer);
-    block->slots[Slot::presetVersion] = kPresetVersion;
-    uint8_t bytes[kPresetLayoutBytes];
-    WritePresetLayout(block, bytes);
-    int32_t count = kPresetLayoutBytes;
-    int16_t result = WriteFileBlock(file, &count, bytes);
-    if (result != 0)
-        return result;
-    const bool small = GetModuleVariant() == ModuleVariant32;
-    const int32_t side = small ? kSmallThumbnailSide : kThumbnailSide;
-    return WriteThumbnailBlock(globals, file, true, side, side, small ? kSmallThumbnailQuality : kThumbnailQuality);
+int16_t WritePresetParameters(PluginGlobals* globals, FileHandle file, int mode, PIWriteDescriptor writer) {
+  ParameterBlock* block = GetParameterBlock(globals);
+  if (mode == kPresetScriptMode) return PutScriptParameters(globals, writer);
+  block->slots[Slot::presetVersion] = kPresetVersion;
+  uint8_t bytes[kPresetLayoutBytes];
+  WritePresetLayout(block, bytes);
+  int32_t count = kPresetLayoutBytes;
+  int16_t result = WriteFileBlock(file, &count, bytes);
+  if (result != 0) return result;
+  const bool small = GetModuleVariant() == ModuleVariant32;
+  const int32_t side = small ? kSmallThumbnailSide : kThumbnailSide;
+  return WriteThumbnailBlock(globals, file, true, side, side, small ? kSmallThumbnailQuality : kThumbnailQuality);
 }
 
-int16_t SavePresetFile(PluginGlobals* globals, const PathRecord* path)
-{
-    SafeSave save;
-    if (!path || BeginSafeSave(&save, path) != 0)
-        return kFileOpenError;
-    int16_t result = WritePresetParameters(globals, save.file, kPresetFileMode, nullptr);
-    result = EndSafeSave(&save, result);
-    return result == 0 ? kPresetFileDone : result;
+int16_t SavePresetFile(PluginGlobals* globals, const PathRecord* path) {
+  SafeSave save;
+  if (!path || BeginSafeSave(&save, path) != 0) return kFileOpenError;
+  int16_t result = WritePresetParameters(globals, save.file, kPresetFileMode, nullptr);
+  result = EndSafeSave(&save, result);
+  return result == 0 ? kPresetFileDone : result;
 }
 
 // A read that checks every length against the bytes the file still holds.
 struct PresetReader {
-    FileHandle file;
-    int64_t remaining;
-    int16_t result;
+  FileHandle file;
+  int64_t remaining;
+  int16_t result;
 };
 
-static int32_t TakeInt32(PresetReader* reader)
-{
-    if (reader->result != 0)
-        return 0;
-    uint8_t bytes[4];
-    int32_t count = 4;
-    if (reader->remaining < 4 || ReadFileBlock(reader->file, &count, bytes) != 0 || count != 4) {
-        reader->result = kFileReadError;
-        return 0;
-    }
-    reader->remaining -= 4;
-    return GetInt32BE(bytes);
+static int32_t TakeInt32(PresetReader* reader) {
+  if (reader->result != 0) return 0;
+  uint8_t bytes[4];
+  int32_t count = 4;
+  if (reader->remaining < 4 || ReadFileBlock(reader->file, &count, bytes) != 0 || count != 4) {
+    reader->result = kFileReadError;
+    return 0;
+  }
+  reader->remaining -= 4;
+  return GetInt32BE(bytes);
 }
 
-static void SkipBytes(PresetReader* reader, int64_t count)
-{
-    if (reader->result != 0)
-        return;
-    if (count < 0 || count > reader->remaining) {
-        reader->result = kFileReadError;
-        return;
-    }
-    if (SkipFileBytes(int32_t(count), reader->file) != 0)
-        reader->result = kFileReadError;
-    reader->remaining -= count;
+static void SkipBytes(PresetReader* reader, int64_t count) {
+  if (reader->result != 0) return;
+  if (count < 0 || count > reader->remaining) {
+    reader->result = kFileReadError;
+    return;
+  }
+  if (SkipFileBytes(int32_t(count), reader->file) != 0) reader->result = kFileReadError;
+  reader->remaining -= count;
 }
 
-static int32_t ClampStoredSide(int32_t side)
-{
-    return std::clamp(side, 0, kStoredThumbnailMaxSide);
-}
+static int32_t ClampStoredSide(int32_t side) { return std::clamp(side, 0, kStoredThumbnailMaxSide); }
 
 // Old writers' RGB preview, taken by the size its pixels occupy.
-static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values)
-{
-    values->thumbnailWidth = values->thumbnailHeight = 0;
-    if (TakeInt32(reader) == 0)
-        return;
-    int32_t side = ClampStoredSide(TakeInt32(reader));
-    TakeInt32(reader);  // second value, not used
-    values->thumbnailWidth = values->thumbnailHeight = side;
-    const int64_t count = side == 0 ? kRawPreviewSkipBytes : int64_t(side) * side * 3;
-    if (reader->result != 0 || side == 0 || count > reader->remaining) {
-        SkipBytes(reader, count);
-        return;
-    }
-    values->rawPreview.resize(size_t(count));
-    values->rawPreviewSide = side;
-    int32_t moved = int32_t(count);
-    if (ReadFileBlock(reader->file, &moved, values->rawPreview.data()) != 0 || moved != count)
-        reader->result = kFileReadError;
-    reader->remaining -= count;
+static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values) {
+  values->thumbnailWidth = values->thumbnailHeight = 0;
+  if (TakeInt32(reader) == 0) return;
+  int32_t side = ClampStoredSide(TakeInt32(reader));
+  TakeInt32(reader);  // second value, not used
+  values->thumbnailWidth = values->thumbnailHeight = side;
+  const int64_t count = side == 0 ? kRawPreviewSkipBytes : int64_t(side) * side * 3;
+  if (reader->result != 0 || side == 0 || count > reader->remaining) {
+    SkipBytes(reader, count);
+    return;
+  }
+  values->rawPreview.resize(size_t(count));
+  values->rawPreviewSide = side;
+  int32_t moved = int32_t(count);
+  if (ReadFileBlock(reader->file, &moved, values->rawPreview.data()) != 0 || moved != count)
+    reader->result = kFileReadError;
+  reader->remaining -= count;
 }
 
 // The JPEG thumbnail block; its data are skipped until a decoder is linked in.
-static void ReadJpegBlock(PresetReader* reader, PresetValues* values)
-{
-    values->thumbnailWidth = values->thumbnailHeight = 0;
-    int32_t kind = TakeInt32(reader);
-    if (kind == 0 || reader->result != 0)
-        return;
-    values->thumbnailWidth = ClampStoredSide(TakeInt32(reader));
-    values->thumbnailHeight = ClampStoredSide(TakeInt32(reader));
-    int32_t count = TakeInt32(reader);
-    if (reader->result == 0 && (kind < 0 || (kind == 1 && count > kThumbnailBufferSize)))
-        reader->result = kFileReadError;
-    if (reader->result != 0 || kind != 1 || count <= 0 || count > reader->remaining) {
-        SkipBytes(reader, count);
-        return;
-    }
-    values->thumbnailJpeg.resize(size_t(count));
-    int32_t moved = count;
-    if (ReadFileBlock(reader->file, &moved, values->thumbnailJpeg.data()) != 0 || moved != count)
-        reader->result = kFileReadError;
-    reader->remaining -= count;
+static void ReadJpegBlock(PresetReader* reader, PresetValues* values) {
+  values->thumbnailWidth = values->thumbnailHeight = 0;
+  int32_t kind = TakeInt32(reader);
+  if (kind == 0 || reader->result != 0) return;
+  values->thumbnailWidth = ClampStoredSide(TakeInt32(reader));
+  values->thumbnailHeight = ClampStoredSide(TakeInt32(reader));
+  int32_t count = TakeInt32(reader);
+  if (reader->result == 0 && (kind < 0 || (kind == 1 && count > kThumbnailBufferSize))) reader->result = kFileReadError;
+  if (reader->result != 0 || kind != 1 || count <= 0 || count > reader->remaining) {
+    SkipBytes(reader, count);
+    return;
+  }
+  values->thumbnailJpeg.resize(size_t(count));
+  int32_t moved = count;
+  if (ReadFileBlock(reader->file, &moved, values->thumbnailJpeg.data()) != 0 || moved != count)
+    reader->result = kFileReadError;
+  reader->remaining -= count;
 }
 
-int16_t ReadPresetValues(FileHandle file, PresetValues* values)
-{
-    PresetReader reader = {file, 0, 0};
-    if (!GetPlatformFileSize(file, &reader.remaining))
-        return kFileReadError;
-    PresetValues read = {};
-    read.version = TakeInt32(&reader);
-    if (reader.result == 0 && (read.version < kOldestPresetVersion || read.version > kPresetVersion))
-        return kFileReadError;
-    for (int32_t& value : read.integers)
-        value = TakeInt32(&reader);
-    for (int32_t& value : read.fractions)
-        value = TakeInt32(&reader);
-    read.hasColours = read.version >= kPresetColourVersion;
-    if (read.hasColours)
-        for (int32_t& value : read.colours)
-            value = TakeInt32(&reader);
-    read.shape = TakeInt32(&reader);
-    read.stripeKind = TakeInt32(&reader);
-    ReadRawPreviewBlock(&reader, &read);
-    read.randomSeed = TakeInt32(&reader);
-    if (read.version >= kPresetThumbnailVersion)
-        ReadJpegBlock(&reader, &read);
-    if (reader.result != 0)
-        return reader.result;
-    *values = read;
-    return 0;
+int16_t ReadPresetValues(FileHandle file, PresetValues* values) {
+  PresetReader reader = {file, 0, 0};
+  if (!GetPlatformFileSize(file, &reader.remaining)) return kFileReadError;
+  PresetValues read = {};
+  read.version = TakeInt32(&reader);
+  if (reader.result == 0 && (read.version < kOldestPresetVersion || read.version > kPresetVersion))
+    return kFileReadError;
+  for (int32_t& value : read.integers) value = TakeInt32(&reader);
+  for (int32_t& value : read.fractions) value = TakeInt32(&reader);
+  read.hasColours = read.version >= kPresetColourVersion;
+  if (read.hasColours)
+    for (int32_t& value : read.colours) value = TakeInt32(&reader);
+  read.shape = TakeInt32(&reader);
+  read.stripeKind = TakeInt32(&reader);
+  ReadRawPreviewBlock(&reader, &read);
+  read.randomSeed = TakeInt32(&reader);
+  if (read.version >= kPresetThumbnailVersion) ReadJpegBlock(&reader, &read);
+  if (reader.result != 0) return reader.result;
+  *values = read;
+  return 0;
 }
 
-void ApplyPresetValues(ParameterBlock* block, const PresetValues* values)
-{
-    for (int i = 0; i < kPresetIntegerCount; ++i)
-        block->slots[kPresetIntegerSlots[i]] = values->integers[i];
-    for (int i = 0; i < 3; ++i)
-        SetSlotFloat(block, Slot::floatSettings + i, float(values->fractions[i] * 0.01));
-    if (values->hasColours)
-        for (int i = 0; i < 6; ++i)
-            SetSlotInt16(block, Slot::gradientColours, i, int16_t(uint16_t(values->colours[i])));
-    block->slots[Slot::shape] = values->shape;
-    block->slots[Slot::stripeKind] = values->stripeKind;
-    block->slots[Slot::randomSeed] = values->randomSeed;
-    ClampEffectSettings(block);
+void ApplyPresetValues(ParameterBlock* block, const PresetValues* values) {
+  for (int i = 0; i < kPresetIntegerCount; ++i) block->slots[kPresetIntegerSlots[i]] = values->integers[i];
+  for (int i = 0; i < 3; ++i) SetSlotFloat(block, Slot::floatSettings + i, float(values->fractions[i] * 0.01));
+  if (values->hasColours)
+    for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, int16_t(uint16_t(values->colours[i])));
+  block->slots[Slot::shape] = values->shape;
+  block->slots[Slot::stripeKind] = values->stripeKind;
+  block->slots[Slot::randomSeed] = values->randomSeed;
+  ClampEffectSettings(block);
 }
 
-static int16_t ReadPresetPath(const char* path, PresetValues* values)
-{
-    FileHandle file;
-    if (OpenPlainPathFile(path, &file, 0) != 0)
-        return kFileOpenError;
-    int16_t result = ReadPresetValues(file, values);
-    ClosePlatformFile(file);
-    return result == 0 ? kPresetFileDone : result;
+static int16_t ReadPresetPath(const char* path, PresetValues* values) {
+  FileHandle file;
+  if (OpenPlainPathFile(path, &file, 0) != 0) return kFileOpenError;
+  int16_t result = ReadPresetValues(file, values);
+  ClosePlatformFile(file);
+  return result == 0 ? kPresetFileDone : result;
 }
 
-int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail)
-{
-    if (foundThumbnail)
-        *foundThumbnail = false;
-    if (!path)
-        return kFileOpenError;
-    PresetValues values;
-    int16_t result = ReadPresetPath(path->path, &values);
-    if (result != kPresetFileDone)
-        return result;
-    if (readMode == kPresetApply)
-        ApplyPresetValues(GetParameterBlock(globals), &values);
-    globals->thumbnailWidth = values.thumbnailWidth;
-    globals->thumbnailHeight = values.thumbnailHeight;
-    if (!values.rawPreview.empty())
-        values.thumbnailFound = DecodeRawPreview(globals, values.rawPreview.data(), values.rawPreviewSide);
-    if (!values.thumbnailJpeg.empty())
-        values.thumbnailFound = DecodeThumbnailBlock(globals, values.thumbnailJpeg.data(),
-                                                     int32_t(values.thumbnailJpeg.size()), values.thumbnailWidth,
-                                                     values.thumbnailHeight);
-    if (foundThumbnail)
-        *foundThumbnail = values.thumbnailFound;
-    return result;
+int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail) {
+  if (foundThumbnail) *foundThumbnail = false;
+  if (!path) return kFileOpenError;
+  PresetValues values;
+  int16_t result = ReadPresetPath(path->path, &values);
+  if (result != kPresetFileDone) return result;
+  if (readMode == kPresetApply) ApplyPresetValues(GetParameterBlock(globals), &values);
+  globals->thumbnailWidth = values.thumbnailWidth;
+  globals->thumbnailHeight = values.thumbnailHeight;
+  if (!values.rawPreview.empty())
+    values.thumbnailFound = DecodeRawPreview(globals, values.rawPreview.data(), values.rawPreviewSide);
+  if (!values.thumbnailJpeg.empty())
+    values.thumbnailFound =
+        DecodeThumbnailBlock(globals, values.thumbnailJpeg.data(), int32_t(values.thumbnailJpeg.size()),
+                             values.thumbnailWidth, values.thumbnailHeight);
+  if (foundThumbnail) *foundThumbnail = values.thumbnailFound;
+  return result;
 }
 
-int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path)
-{
-    bool found;
-    return ReadPresetFile(globals, path, kPresetApply, &found);
+int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path) {
+  bool found;
+  return ReadPresetFile(globals, path, kPresetApply, &found);
 }
 
-int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path)
-{
-    bool found;
-    return ReadPresetFile(globals, path, kPresetApply, &found);
+int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path) {
+  bool found;
+  return ReadPresetFile(globals, path, kPresetApply, &found);
 }
 
-int16_t LoadPresetIntoParameterBlock(ParameterBlock* block, const char* path)
-{
-    PresetValues values;
-    int16_t result = ReadPresetPath(path, &values);
-    if (result != kPresetFileDone)
-        return result;
-    WriteEffectDefaults(block);
-    ApplyPresetValues(block, &values);
-    return result;
+int16_t LoadPresetIntoParameterBlock(ParameterBlock* block, const char* path) {
+  PresetValues values;
+  int16_t result = ReadPresetPath(path, &values);
+  if (result != kPresetFileDone) return result;
+  WriteEffectDefaults(block);
+  ApplyPresetValues(block, &values);
+  return result;
 }

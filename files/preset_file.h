@@ -16,12 +16,12 @@ constexpr int32_t kPresetVersion = 200;
 constexpr int32_t kPresetColourVersion = 190;     // colour words from here on
 constexpr int32_t kPresetThumbnailVersion = 200;  // thumbnail block from here on
 constexpr int32_t kOldestPresetVersion = 180;
-constexpr int32_t kThumbnailBufferSize = 49152;   // the reader's JPEG buffer
-constexpr int32_t kRawPreviewSkipBytes = 12288;   // pixels of a 64 x 64 raw preview
+constexpr int32_t kThumbnailBufferSize = 49152;  // the reader's JPEG buffer
+constexpr int32_t kRawPreviewSkipBytes = 12288;  // pixels of a 64 x 64 raw preview
 constexpr int32_t kStoredThumbnailMaxSide = 128;
 constexpr int32_t kThumbnailSide = 128;
 constexpr int32_t kThumbnailQuality = 80;
-constexpr int16_t kPresetFileDone = 1;            // success of a whole save or read
+constexpr int16_t kPresetFileDone = 1;  // success of a whole save or read
 
 enum PresetReadMode : int { kPresetApply = 0, kPresetPreview = 1 };
 enum PresetWriteMode : int { kPresetScriptMode = 0, kPresetFileMode = 1 };
@@ -32,20 +32,20 @@ extern const int kPresetIntegerSlots[kPresetIntegerCount];
 
 // Everything a read takes from a file, held until the whole file has been read.
 struct PresetValues {
-    int32_t version;
-    int32_t integers[kPresetIntegerCount];
-    int32_t fractions[3];  // value x 100
-    bool hasColours;
-    int32_t colours[6];
-    int32_t shape;
-    int32_t stripeKind;
-    int32_t randomSeed;
-    int32_t thumbnailWidth;   // stored size of the last picture block, 0..128
-    int32_t thumbnailHeight;
-    bool thumbnailFound;
-    std::vector<uint8_t> thumbnailJpeg;  // the JPEG bytes of a kind-1 picture block
-    std::vector<uint8_t> rawPreview;     // an old writer's side x side RGB preview
-    int32_t rawPreviewSide = 0;
+  int32_t version;
+  int32_t integers[kPresetIntegerCount];
+  int32_t fractions[3];  // value x 100
+  bool hasColours;
+  int32_t colours[6];
+  int32_t shape;
+  int32_t stripeKind;
+  int32_t randomSeed;
+  int32_t thumbnailWidth;  // stored size of the last picture block, 0..128
+  int32_t thumbnailHeight;
+  bool thumbnailFound;
+  std::vector<uint8_t> thumbnailJpeg;  // the JPEG bytes of a kind-1 picture block
+  std::vector<uint8_t> rawPreview;     // an old writer's side x side RGB preview
+  int32_t rawPreviewSide = 0;
 };
 
 // 1 after a complete save; 99 when no file can be created; -20 when a write

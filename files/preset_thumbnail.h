@@ -24,7 +24,7 @@ constexpr int32_t kSmallThumbnailQuality = 60;
 
 // The 32-bit module's thumbnail: rows from the top, three bytes a pixel.
 struct SmallThumbnail {
-    uint8_t rgb[kSmallThumbnailSide * kSmallThumbnailSide * 3];
+  uint8_t rgb[kSmallThumbnailSide * kSmallThumbnailSide * 3];
 };
 SmallThumbnail* GetSmallThumbnail();
 
@@ -54,13 +54,12 @@ bool PreviewPresetInOpenDialog(PluginGlobals* globals, const PathRecord* path, v
 // The settings files' picture block. Writes the thumbnail resampled to
 // width x height as a JPEG block (kind 0 when there is no picture to
 // write); the code of the writes.
-int16_t WriteThumbnailJpegBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width,
-                                int32_t height, int32_t quality, IptcBlock* iptc, ExifBlock* exif);
+int16_t WriteThumbnailJpegBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
+                                int32_t quality, IptcBlock* iptc, ExifBlock* exif);
 // Decodes a block's JPEG bytes (at most 49152) of the stored width x height
 // into the thumbnail. False, with the thumbnail unchanged, when the data do
 // not decode into that size.
-bool DecodeThumbnailBlock(PluginGlobals* globals, const uint8_t* data, int32_t count, int32_t width,
-                          int32_t height);
+bool DecodeThumbnailBlock(PluginGlobals* globals, const uint8_t* data, int32_t count, int32_t width, int32_t height);
 
 // Smaller facilities.
 // An old writer's raw preview: side x side RGB rows into the preset

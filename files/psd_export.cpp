@@ -40,11 +40,10 @@ constexpr uint8_t kPrintFlags[] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
 
 // The HDR toning block of a float document: "hdrt", version 3, "Default".
 constexpr uint8_t kHdrToning[] = {
-    0x68, 0x64, 0x72, 0x74, 0x00, 0x00, 0x00, 0x03, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00,
-    0x00, 0x08, 0x00, 0x44, 0x00, 0x65, 0x00, 0x66, 0x00, 0x61, 0x00, 0x75, 0x00, 0x6C, 0x00, 0x74, 0x00, 0x00,
-    0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x41, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x3F, 0x80,
-    0x00, 0x00,
+    0x68, 0x64, 0x72, 0x74, 0x00, 0x00, 0x00, 0x03, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+    0x08, 0x00, 0x44, 0x00, 0x65, 0x00, 0x66, 0x00, 0x61, 0x00, 0x75, 0x00, 0x6C, 0x00, 0x74, 0x00, 0x00, 0x00, 0x02,
+    0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x41, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00,
 };
 static_assert(sizeof kHdrToning == 74, "HDR toning block is 74 bytes");
 
@@ -229,8 +228,7 @@ void InitPsdExportRecord(PluginGlobals* globals, PsdExportRecord* record) {
 int16_t CheckPsdExportSize(const PsdExportRecord* record) {
   if (record->width < 1 || record->width > kPsdMaxSide || record->height < 1 || record->height > kPsdMaxSide)
     return kPsdTooLarge;
-  if (record->bytesPerChannel != 1 && record->bytesPerChannel != 2 && record->bytesPerChannel != 4)
-    return kPsdTooLarge;
+  if (record->bytesPerChannel != 1 && record->bytesPerChannel != 2 && record->bytesPerChannel != 4) return kPsdTooLarge;
   if (record->layerCount < 1 || record->layerCount > 1) return kPsdTooLarge;
   // The layer section holds every other stored length.
   const int64_t section = WritePsdLayerAndMask(nullptr, record, nullptr, true, nullptr, nullptr) - 4;
@@ -259,8 +257,7 @@ int16_t ExportPsd(PluginGlobals* globals, const PathRecord* path, uint8_t* cance
   return result;
 }
 
-int16_t WritePsdFile(PluginGlobals* globals, const PathRecord* path, uint8_t* cancel,
-                     const PsdExportRecord* record) {
+int16_t WritePsdFile(PluginGlobals* globals, const PathRecord* path, uint8_t* cancel, const PsdExportRecord* record) {
   WorkBlock* work = GetWorkBlock(globals);
   ImageBuffer* image = &work->offscreenImage;
   AttachImageBuffer(image, globals, &work->kernelTables);
@@ -373,8 +370,8 @@ int64_t WritePsdLayerAndMask(ImageBuffer* image, const PsdExportRecord* record, 
 
 // "8BIM", the key, the layer info with its length, zeros to a multiple of 4
 // counted from the length field.
-static int64_t WriteTaggedLayerBlock(const char* key, ImageBuffer* image, const PsdExportRecord* record,
-                                     PsdOutput* out, bool measure, PluginGlobals* globals, uint8_t* cancel) {
+static int64_t WriteTaggedLayerBlock(const char* key, ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out,
+                                     bool measure, PluginGlobals* globals, uint8_t* cancel) {
   int64_t count = PutPsdText(out, measure, "8BIM");
   count += PutPsdText(out, measure, key);
   const int64_t info = PutMeasuredSection(
@@ -436,8 +433,7 @@ int64_t WritePsdChannelInfo(const PsdExportRecord* record, PsdOutput* out, bool 
   return count;
 }
 
-int64_t WritePsdLayerChannels(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out,
-                              bool measure) {
+int64_t WritePsdLayerChannels(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure) {
   if (measure) return 4 * ChannelDataLength(record);
   const int64_t before = out->written;
   // Transparency first, then red, green, blue; the layer is not flattened.

@@ -62,7 +62,6 @@ int64_t PutPsdInt32(PsdOutput* out, bool measure, int32_t value);
 // A stored length: a value beyond int32 fails the output as too large.
 int64_t PutPsdLength(PsdOutput* out, bool measure, int64_t value);
 
-
 void InitPsdExportRecord(PluginGlobals* globals, PsdExportRecord* record);
 // 0, or kPsdTooLarge when a side is outside 1..30000, the depth unknown or a
 // stored length would exceed int32.
@@ -75,16 +74,13 @@ int16_t ExportPsd(PluginGlobals* globals, const PathRecord* path, uint8_t* cance
 // cannot be created (no file is made); 99 when the file cannot be made;
 // 199 when cancelled; a write's code. On any failure the file at path is
 // left as it was.
-int16_t WritePsdFile(PluginGlobals* globals, const PathRecord* path, uint8_t* cancel,
-                     const PsdExportRecord* record);
+int16_t WritePsdFile(PluginGlobals* globals, const PathRecord* path, uint8_t* cancel, const PsdExportRecord* record);
 
 // The sections, in file order.
 int64_t WritePsdHeader(const PsdExportRecord* record, PsdOutput* out, bool measure);
-int64_t WritePsdColorModeData(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out,
-                              bool measure);
-int64_t WritePsdImageResources(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out,
-                               bool measure, const IptcBlock* iptc, const ExifBlock* exif,
-                               const HostProfile* profile);
+int64_t WritePsdColorModeData(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure);
+int64_t WritePsdImageResources(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure,
+                               const IptcBlock* iptc, const ExifBlock* exif, const HostProfile* profile);
 // Renders each layer into image while writing it (not when measuring).
 int64_t WritePsdLayerAndMask(ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure,
                              PluginGlobals* globals, uint8_t* cancel);
@@ -95,8 +91,7 @@ int64_t WritePsdLayerBlock32(ImageBuffer* image, const PsdExportRecord* record, 
 int64_t WritePsdLayerInfo(ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure,
                           PluginGlobals* globals, uint8_t* cancel);
 int64_t WritePsdLayerRecord(const PsdExportRecord* record, PsdOutput* out, bool measure);
-int64_t WritePsdLayerChannels(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out,
-                              bool measure);
+int64_t WritePsdLayerChannels(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out, bool measure);
 // The composite: the compression word and every plane, never measured.
 void WritePsdMergedImage(const ImageBuffer* image, const PsdExportRecord* record, PsdOutput* out);
 // plane 0..2 red, green, blue; 3 the fourth plane; 4 the 16-bit fifth plane.

@@ -16,9 +16,9 @@ constexpr uint32_t kNoScriptCode = FourCharCode("<NO>");
 constexpr OSErr kMissingScriptParameter = -1715;
 
 struct ScriptParameter {
-    DescriptorKeyID key;
-    DescriptorTypeID type;  // "long" or one of the enumeration types
-    int slot;
+  DescriptorKeyID key;
+  DescriptorTypeID type;  // "long" or one of the enumeration types
+  int slot;
 };
 // In the order of the terminology, the reads and the writes.
 extern const ScriptParameter kScriptParameters[kScriptParameterCount];

@@ -55,9 +55,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 
 }  // namespace
 
-const char* EntryPointName() {
-  return sizeof(void*) == 8 ? "PluginMain" : "ENTRYPOINT";
-}
+const char* EntryPointName() { return sizeof(void*) == 8 ? "PluginMain" : "ENTRYPOINT"; }
 
 std::string DefaultModulePath() {
 #ifdef _WIN32

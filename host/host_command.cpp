@@ -221,9 +221,7 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
   return true;
 }
 
-int RunHostCommand(const HostCommand& command) {
-  return command.verb == "info" ? RunInfo(command) : RunApply(command);
-}
+int RunHostCommand(const HostCommand& command) { return command.verb == "info" ? RunInfo(command) : RunApply(command); }
 
 int RunQbhost(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

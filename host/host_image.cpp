@@ -77,7 +77,8 @@ bool DescribeImageMode(int16_t imageMode, int16_t& planes, int32_t& depth) {
       planes = 3;
       depth = 32;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

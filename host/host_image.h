@@ -21,9 +21,7 @@ bool DescribeImageMode(int16_t imageMode, int16_t& planes, int32_t& depth);
 // A zero-filled image of the mode.
 HostImage MakeHostImage(int32_t width, int32_t height, int16_t imageMode);
 
-inline int32_t SampleBytes(const HostImage& image) {
-  return image.depth / 8;
-}
+inline int32_t SampleBytes(const HostImage& image) { return image.depth / 8; }
 inline size_t PixelIndex(const HostImage& image, int32_t row, int32_t column) {
   return (static_cast<size_t>(row) * image.width + column) * image.planes;
 }
@@ -37,15 +35,9 @@ int16_t ParseImageModeName(const std::string& name);
 
 // Sample scale conversions between 8-bit, the host's 16-bit scale 0..32768
 // and a 16-bit file's 0..65535, all rounding to nearest.
-inline uint16_t Scale8To16(uint32_t v) {
-  return static_cast<uint16_t>((v * 32768u + 127u) / 255u);
-}
-inline uint8_t Scale16To8(uint32_t v) {
-  return static_cast<uint8_t>((v * 255u + 16384u) / 32768u);
-}
-inline uint16_t FileToHost16(uint32_t v) {
-  return static_cast<uint16_t>((v * 32768u + 32767u) / 65535u);
-}
+inline uint16_t Scale8To16(uint32_t v) { return static_cast<uint16_t>((v * 32768u + 127u) / 255u); }
+inline uint8_t Scale16To8(uint32_t v) { return static_cast<uint8_t>((v * 255u + 16384u) / 32768u); }
+inline uint16_t FileToHost16(uint32_t v) { return static_cast<uint16_t>((v * 32768u + 32767u) / 65535u); }
 inline uint16_t HostToFile16(uint32_t v) {
   return static_cast<uint16_t>(((v > 32768u ? 32768u : v) * 65535u + 16384u) / 32768u);
 }

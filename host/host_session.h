@@ -28,7 +28,7 @@ struct HostFailures {
   int32_t advanceStateErrorAfter = -1;  // calls that succeed before advanceState fails; -1 never
   OSErr advanceStateError = memFullErr;
   int32_t advanceStateFailures = -1;  // how many calls fail from then on; -1 every one
-  int32_t abortAfter = -1;  // abort tests answered "no" before the first "yes"; -1 never
+  int32_t abortAfter = -1;            // abort tests answered "no" before the first "yes"; -1 never
 };
 
 struct ProgressCall {

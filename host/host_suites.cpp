@@ -47,9 +47,7 @@ Handle QB_HOSTCALL HostNewHandle(int32_t size) {
   return NewSessionHandle(s, size);
 }
 
-void QB_HOSTCALL HostDisposeHandle(Handle h) {
-  DisposeSessionHandle(*gActiveSession, h);
-}
+void QB_HOSTCALL HostDisposeHandle(Handle h) { DisposeSessionHandle(*gActiveSession, h); }
 
 int32_t QB_HOSTCALL HostGetHandleSize(Handle h) {
   SessionBlock* block = FindSessionHandle(*gActiveSession, h);
@@ -109,13 +107,9 @@ void QB_HOSTCALL HostUnlockBuffer(BufferID id) {
   if (block && block->locks > 0) --block->locks;
 }
 
-void QB_HOSTCALL HostFreeBuffer(BufferID id) {
-  DisposeBlock(*gActiveSession, gActiveSession->buffers, id);
-}
+void QB_HOSTCALL HostFreeBuffer(BufferID id) { DisposeBlock(*gActiveSession, gActiveSession->buffers, id); }
 
-int32_t QB_HOSTCALL HostBufferSpace() {
-  return kHostSpace;
-}
+int32_t QB_HOSTCALL HostBufferSpace() { return kHostSpace; }
 
 // Direct callbacks
 Boolean QB_HOSTCALL HostAbort() {
@@ -193,32 +187,22 @@ OSErr QB_HOSTCALL HostAdvanceState() {
 
 }  // namespace
 
-HostSession* ActiveHostSession() {
-  return gActiveSession;
-}
-void SetActiveHostSession(HostSession* session) {
-  gActiveSession = session;
-}
+HostSession* ActiveHostSession() { return gActiveSession; }
+void SetActiveHostSession(HostSession* session) { gActiveSession = session; }
 
 Handle NewSessionHandle(HostSession& session, int32_t size) {
   return reinterpret_cast<Handle>(NewBlock(session.handles, size));
 }
 
-SessionBlock* FindSessionHandle(HostSession& session, Handle handle) {
-  return FindBlock(session.handles, handle);
-}
+SessionBlock* FindSessionHandle(HostSession& session, Handle handle) { return FindBlock(session.handles, handle); }
 
 void DisposeSessionHandle(HostSession& session, Handle handle) {
   if (handle == session.offeredDescriptor) session.offeredDescriptor = nullptr;
   DisposeBlock(session, session.handles, handle);
 }
 
-size_t CountLiveHandles(const HostSession& session) {
-  return session.handles.size();
-}
-size_t CountLiveBuffers(const HostSession& session) {
-  return session.buffers.size();
-}
+size_t CountLiveHandles(const HostSession& session) { return session.handles.size(); }
+size_t CountLiveBuffers(const HostSession& session) { return session.buffers.size(); }
 
 void FillHostSuites(HostSession& s) {
   FilterRecord& r = s.record;

@@ -19,9 +19,7 @@ struct PlaneSource {
   int32_t sampleBytes;
 };
 
-bool IsEmpty(const Rect& r) {
-  return r.bottom <= r.top || r.right <= r.left;
-}
+bool IsEmpty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
 // floor(v * rate / 65536): the image coordinate of a sub-sampled one.
 int32_t SampledCoordinate(int32_t v, Fixed rate) {
@@ -29,9 +27,7 @@ int32_t SampledCoordinate(int32_t v, Fixed rate) {
   return static_cast<int32_t>(product >= 0 ? product / 65536 : -((-product + 65535) / 65536));
 }
 
-int32_t Clamp(int32_t v, int32_t low, int32_t high) {
-  return v < low ? low : v > high ? high : v;
-}
+int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // A padding byte value at the sample size of the source.
 void PaddingSample(int16_t padding, int32_t sampleBytes, uint8_t* out) {

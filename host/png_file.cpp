@@ -113,9 +113,7 @@ uint16_t Read16(const uint8_t* p) {
   return v;
 }
 
-void Write16(uint8_t* p, uint16_t v) {
-  std::memcpy(p, &v, 2);
-}
+void Write16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
 }  // namespace
 

@@ -103,21 +103,31 @@ bool ParsePropertyList(const std::vector<uint8_t>& bytes, PropertyListInfo& info
       case FourCharCode("kind"):
         if (length >= 4) info.kind = ReadU32(data);
         break;
-      case FourCharCode("name"): info.name = PascalText(data, length); break;
-      case FourCharCode("catg"): info.category = PascalText(data, length); break;
+      case FourCharCode("name"):
+        info.name = PascalText(data, length);
+        break;
+      case FourCharCode("catg"):
+        info.category = PascalText(data, length);
+        break;
       case FourCharCode("vers"):
         if (length >= 4) {
           info.hasVersion = true;
           info.version = static_cast<int32_t>(ReadU32(data));
         }
         break;
-      case FourCharCode("8664"): info.entryX64 = CText(data, length); break;
-      case FourCharCode("wx86"): info.entryX86 = CText(data, length); break;
+      case FourCharCode("8664"):
+        info.entryX64 = CText(data, length);
+        break;
+      case FourCharCode("wx86"):
+        info.entryX86 = CText(data, length);
+        break;
       case FourCharCode("mode"):
         info.hasModes = true;
         info.modeBits.assign(data, data + length);
         break;
-      case FourCharCode("enbl"): info.enableExpression = CText(data, length); break;
+      case FourCharCode("enbl"):
+        info.enableExpression = CText(data, length);
+        break;
       case FourCharCode("fici"):
         for (uint32_t c = 0; c + 4 <= length; c += 4)
           info.filterCases.push_back({static_cast<int8_t>(data[c]), static_cast<int8_t>(data[c + 1]),
@@ -132,7 +142,8 @@ bool ParsePropertyList(const std::vector<uint8_t>& bytes, PropertyListInfo& info
           info.scopeString = CText(data + 14, length - 14);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     size_t padded = (static_cast<size_t>(length) + 3) & ~static_cast<size_t>(3);
     at += 16 + (padded < bytes.size() - at - 16 ? padded : bytes.size() - at - 16);

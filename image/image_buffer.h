@@ -10,36 +10,36 @@ struct PluginGlobals;
 struct BandJob;
 
 enum ImagePixelType : int32_t {
-    Grey8 = 0,
-    Grey16 = 1,
-    PixelTypeTwoByte = 2,
-    Rgba8 = 3,
-    Rgba16 = 4,
-    GreyFloat = 5,
-    Rgb16Signed = 7,
-    RgbaFloat = 9,
+  Grey8 = 0,
+  Grey16 = 1,
+  PixelTypeTwoByte = 2,
+  Rgba8 = 3,
+  Rgba16 = 4,
+  GreyFloat = 5,
+  Rgb16Signed = 7,
+  RgbaFloat = 9,
 };
 
 // R << 24 | G << 16 | B << 8 | A, in native byte order.
 typedef uint32_t PackedRgba8;
 
 enum ImageWrapMode : int32_t {
-    WrapModeNoLevels = -1,
-    WrapModeClamp = 0,
-    WrapModeXY = 1,
-    WrapModeX = 2,
+  WrapModeNoLevels = -1,
+  WrapModeClamp = 0,
+  WrapModeXY = 1,
+  WrapModeX = 2,
 };
 
 enum ImageBufferState : int32_t {
-    ImageStateNew = 0,
-    ImageStateLevelResampled = 1,
-    ImageStateLevelsRebuilt = 2,
-    ImageStateDirtyPropagated = 3,
+  ImageStateNew = 0,
+  ImageStateLevelResampled = 1,
+  ImageStateLevelsRebuilt = 2,
+  ImageStateDirtyPropagated = 3,
 };
 
 enum ImageJobCode : int32_t {
-    JobReduceLevel = -1000,
-    JobResampleReduce = -1001,
+  JobReduceLevel = -1000,
+  JobResampleReduce = -1001,
 };
 
 constexpr int kMaxImageLevels = 20;
@@ -50,78 +50,77 @@ constexpr int kTileMask = 511;
 constexpr int kMaxImageDimension = 32767;
 
 struct ImageTile {
-    BufferID hostId;   // none for global-memory fallback tiles
-    void* data;        // height rows of width pixels, packed
-    int32_t y0;
-    int32_t x0;
-    int32_t width;     // also the row stride in pixels
-    int32_t height;
+  BufferID hostId;  // none for global-memory fallback tiles
+  void* data;       // height rows of width pixels, packed
+  int32_t y0;
+  int32_t x0;
+  int32_t width;  // also the row stride in pixels
+  int32_t height;
 };
 
 struct ImageBuffer {
-    int32_t levelWidth[kMaxImageLevels];
-    int32_t levelHeight[kMaxImageLevels];
-    int32_t sampleWidth[kMaxImageLevels];
-    int32_t sampleHeight[kMaxImageLevels];
-    int32_t referenceWidth;
-    int32_t referenceHeight;
-    int32_t maxX[kMaxImageLevels];
-    int32_t maxY[kMaxImageLevels];
-    int32_t lastLevel;
-    int32_t coarseLevel;
-    int32_t totalBytes;
-    int32_t bytesPerPixel;
-    int32_t channelCount;
-    int32_t bytesPerChannel;
-    int32_t pixelType;
-    int32_t tileCount;
-    ImageTile* tiles;
-    BufferID tilesHostId;
-    int32_t firstTile[kMaxImageLevels];
-    int32_t lastTile[kMaxImageLevels];
-    int32_t tilesPerRow[kMaxImageLevels];
-    BufferProcs* bufferProcs;
-    PluginGlobals* owner;
-    ResampleKernelTables* kernelTables;
-    float invLevelWidth[kMaxImageLevels];
-    float invLevelHeight[kMaxImageLevels];
-    int32_t wrapMode;
-    int32_t edgeMode;
-    int32_t state;
-    float aspectX;
-    float aspectY;
-    float inverseFullScale;
-    float fullScale;
-    bool hasBorder;
+  int32_t levelWidth[kMaxImageLevels];
+  int32_t levelHeight[kMaxImageLevels];
+  int32_t sampleWidth[kMaxImageLevels];
+  int32_t sampleHeight[kMaxImageLevels];
+  int32_t referenceWidth;
+  int32_t referenceHeight;
+  int32_t maxX[kMaxImageLevels];
+  int32_t maxY[kMaxImageLevels];
+  int32_t lastLevel;
+  int32_t coarseLevel;
+  int32_t totalBytes;
+  int32_t bytesPerPixel;
+  int32_t channelCount;
+  int32_t bytesPerChannel;
+  int32_t pixelType;
+  int32_t tileCount;
+  ImageTile* tiles;
+  BufferID tilesHostId;
+  int32_t firstTile[kMaxImageLevels];
+  int32_t lastTile[kMaxImageLevels];
+  int32_t tilesPerRow[kMaxImageLevels];
+  BufferProcs* bufferProcs;
+  PluginGlobals* owner;
+  ResampleKernelTables* kernelTables;
+  float invLevelWidth[kMaxImageLevels];
+  float invLevelHeight[kMaxImageLevels];
+  int32_t wrapMode;
+  int32_t edgeMode;
+  int32_t state;
+  float aspectX;
+  float aspectY;
+  float inverseFullScale;
+  float fullScale;
+  bool hasBorder;
 };
 
 // Argument of the mip-level band jobs (carried in BandJob::data).
 struct ImageJobArgument {
-    ImageBuffer* buffer;
-    int32_t level;
+  ImageBuffer* buffer;
+  int32_t level;
 };
 
 // Creation and release.
 void AttachImageBuffer(ImageBuffer* buffer, PluginGlobals* globals, ResampleKernelTables* kernelTables);
-bool CreateImageBuffer(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType,
-                       int32_t wrapMode, bool hasBorder);
-bool CreateImageBufferNoBorder(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType,
-                               int32_t wrapMode);
+bool CreateImageBuffer(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode,
+                       bool hasBorder);
+bool CreateImageBufferNoBorder(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode);
 bool CreateImageBufferNoBorderTwin(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType,
                                    int32_t wrapMode);
 int32_t PixelTypeForComponents(int32_t components);
 bool CreateImageBufferForComponents(ImageBuffer* buffer, int32_t width, int32_t height, int32_t components,
                                     int32_t wrapMode);
-bool CreateImageBufferForComponentsTwin(ImageBuffer* buffer, int32_t width, int32_t height,
-                                        int32_t components, int32_t wrapMode);
+bool CreateImageBufferForComponentsTwin(ImageBuffer* buffer, int32_t width, int32_t height, int32_t components,
+                                        int32_t wrapMode);
 void FreeImageBuffer(ImageBuffer* buffer);
 
 // Size arithmetic by the level rule (each level about half the one before).
 int32_t RoundLevelDimension(int32_t a);
 int32_t HalveLevelDimension(int32_t d);
 int32_t FindLastMipLevel(int32_t width, int32_t height);
-void ComputeLevelSize(int32_t width, int32_t height, int32_t n, bool withBorder,
-                      int32_t* levelWidth, int32_t* levelHeight);
+void ComputeLevelSize(int32_t width, int32_t height, int32_t n, bool withBorder, int32_t* levelWidth,
+                      int32_t* levelHeight);
 int64_t SumLevelAreas(int32_t width, int32_t height, bool hasBorder);
 int32_t CountAllTiles(int32_t width, int32_t height, bool hasBorder);
 int32_t TileExtent(int32_t j, int32_t n);
@@ -136,8 +135,7 @@ void LevelSizeOfRect(int32_t width, int32_t height, int32_t n, float* levelWidth
 
 // Internal steps of creation, exposed for the tests.
 bool AllocateImageTiles(ImageBuffer* buffer, int32_t pixelType, int32_t width, int32_t height);
-void ComputeLevelGeometry(int32_t width, int32_t height, ImageBuffer* buffer, int32_t bytesPerPixel,
-                          bool setReference);
+void ComputeLevelGeometry(int32_t width, int32_t height, ImageBuffer* buffer, int32_t bytesPerPixel, bool setReference);
 
 // Queries.
 bool HasSameGeometry(const ImageBuffer* a, const ImageBuffer* b);

@@ -11,81 +11,81 @@
 namespace {
 
 int32_t UnitToByteClamped(float component) {
-    const int32_t v = TruncateToInt(component * 255.0f);
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
+  const int32_t v = TruncateToInt(component * 255.0f);
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
 float ClampUnit(float x) {
-    if (!(x > 0.0f)) return 0.0f;  // also NaN
-    return x > 1.0f ? 1.0f : x;
+  if (!(x > 0.0f)) return 0.0f;  // also NaN
+  return x > 1.0f ? 1.0f : x;
 }
 
 }  // namespace
 
 float ResampleReadLevel(int32_t sourceWidth, int32_t destinationWidth, float bias, int32_t lastLevel) {
-    if (destinationWidth <= 0) return 0.0f;
-    const float ratio = float(sourceWidth) / float(destinationWidth);
-    float b = float(double(std::log(ratio)) * 1.442695040888963 - double(bias));
-    if (!(b >= 0.0f)) b = 0.0f;  // also NaN from an empty source
-    if (b > float(lastLevel)) b = float(lastLevel);
-    return b;
+  if (destinationWidth <= 0) return 0.0f;
+  const float ratio = float(sourceWidth) / float(destinationWidth);
+  float b = float(double(std::log(ratio)) * 1.442695040888963 - double(bias));
+  if (!(b >= 0.0f)) b = 0.0f;  // also NaN from an empty source
+  if (b > float(lastLevel)) b = float(lastLevel);
+  return b;
 }
 
 void ResampleImageRect(const ImageBuffer* source, ImageBuffer* destination, const Rect& sourceRect,
                        const Rect& destinationRect, float bias) {
-    if (!source || !destination) return;
-    const int32_t sw = sourceRect.right - sourceRect.left;
-    const int32_t dw = destinationRect.right - destinationRect.left;
-    const int32_t dh = destinationRect.bottom - destinationRect.top;
-    const float b = ResampleReadLevel(sw, dw, bias, source->lastLevel);
-    const int32_t level = int32_t(b);
-    const float fraction = b - float(level);
-    for (int32_t i = 0; i < dh; ++i) {
-        for (int32_t j = 0; j < dw; ++j) {
-            float u, v;
-            PixelCentreToUnit(j, i, &u, &v, float(dw), float(dh));
-            UnitRgba colour;
-            SampleTrilinearUnit(source, level, fraction, u, v, &colour);
-            const int32_t x = destinationRect.left + j, y = destinationRect.top + i;
-            if (destination->pixelType == Rgba8) {
-                SetPixelRgba8(x, y, destination, 0, UnitToByteClamped(colour.r), UnitToByteClamped(colour.g),
-                              UnitToByteClamped(colour.b), 255);
-            } else {
-                // Wider destinations take the same clamped colour at their own scale.
-                SetPixelFromUnit(x, y, destination, 0,
-                                 UnitRgba{ClampUnit(colour.r), ClampUnit(colour.g), ClampUnit(colour.b), 1.0f});
-            }
-        }
+  if (!source || !destination) return;
+  const int32_t sw = sourceRect.right - sourceRect.left;
+  const int32_t dw = destinationRect.right - destinationRect.left;
+  const int32_t dh = destinationRect.bottom - destinationRect.top;
+  const float b = ResampleReadLevel(sw, dw, bias, source->lastLevel);
+  const int32_t level = int32_t(b);
+  const float fraction = b - float(level);
+  for (int32_t i = 0; i < dh; ++i) {
+    for (int32_t j = 0; j < dw; ++j) {
+      float u, v;
+      PixelCentreToUnit(j, i, &u, &v, float(dw), float(dh));
+      UnitRgba colour;
+      SampleTrilinearUnit(source, level, fraction, u, v, &colour);
+      const int32_t x = destinationRect.left + j, y = destinationRect.top + i;
+      if (destination->pixelType == Rgba8) {
+        SetPixelRgba8(x, y, destination, 0, UnitToByteClamped(colour.r), UnitToByteClamped(colour.g),
+                      UnitToByteClamped(colour.b), 255);
+      } else {
+        // Wider destinations take the same clamped colour at their own scale.
+        SetPixelFromUnit(x, y, destination, 0,
+                         UnitRgba{ClampUnit(colour.r), ClampUnit(colour.g), ClampUnit(colour.b), 1.0f});
+      }
     }
-    RebuildAllMipLevels(destination);
+  }
+  RebuildAllMipLevels(destination);
 }
 
 void CopyImageBuffer(const ImageBuffer* source, ImageBuffer* destination) {
-    if (!source || !destination) return;
-    if (!HasSameSize(source, destination)) {
-        Rect sourceRect, destinationRect;
-        LevelRect(source, 0, &sourceRect);
-        LevelRect(destination, 0, &destinationRect);
-        ResampleImageRect(source, destination, sourceRect, destinationRect, 0.5f);
-        return;
-    }
-    if (source->tiles && destination->tiles) CopyLevelPixels(source, destination, 0, 0);
-    RebuildAllMipLevels(destination);
+  if (!source || !destination) return;
+  if (!HasSameSize(source, destination)) {
+    Rect sourceRect, destinationRect;
+    LevelRect(source, 0, &sourceRect);
+    LevelRect(destination, 0, &destinationRect);
+    ResampleImageRect(source, destination, sourceRect, destinationRect, 0.5f);
+    return;
+  }
+  if (source->tiles && destination->tiles) CopyLevelPixels(source, destination, 0, 0);
+  RebuildAllMipLevels(destination);
 }
 
 void CopyLevelPixels(const ImageBuffer* source, ImageBuffer* destination, int32_t sourceLevel,
                      int32_t destinationLevel) {
-    if (!source || !destination || source->pixelType != destination->pixelType) return;
-    Rect r, limit;
-    LevelRect(destination, destinationLevel, &r);
-    LevelRect(source, sourceLevel, &limit);
-    ClipRect16(&r, &limit);
-    if (IsRect16Empty(&r)) return;
-    for (int32_t y = 0; y < r.bottom; ++y) {
-        for (int32_t x = 0; x < r.right; ++x) {
-            UnitRgba unit{0, 0, 0, 0};
-            FetchPixelFloat(x, y, source, sourceLevel, &unit);
-            SetPixelFromUnit(x, y, destination, destinationLevel, unit);
-        }
+  if (!source || !destination || source->pixelType != destination->pixelType) return;
+  Rect r, limit;
+  LevelRect(destination, destinationLevel, &r);
+  LevelRect(source, sourceLevel, &limit);
+  ClipRect16(&r, &limit);
+  if (IsRect16Empty(&r)) return;
+  for (int32_t y = 0; y < r.bottom; ++y) {
+    for (int32_t x = 0; x < r.right; ++x) {
+      UnitRgba unit{0, 0, 0, 0};
+      FetchPixelFloat(x, y, source, sourceLevel, &unit);
+      SetPixelFromUnit(x, y, destination, destinationLevel, unit);
     }
+  }
 }

@@ -10,13 +10,13 @@
 #include "sdk/host_interface.h"
 
 enum ImageEdgeMode : int32_t {
-    EdgeTransparent = 1,
-    EdgeClampAndBlur = 2,
-    EdgeClamp = 3,
-    EdgeWrapU = 4,
-    EdgeWrapUV = 5,
-    EdgeWrapUVKeep = 6,
-    EdgeBrickMirror = 7,
+  EdgeTransparent = 1,
+  EdgeClampAndBlur = 2,
+  EdgeClamp = 3,
+  EdgeWrapU = 4,
+  EdgeWrapUV = 5,
+  EdgeWrapUVKeep = 6,
+  EdgeBrickMirror = 7,
 };
 
 float SampleTrilinearGrey8(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v);
@@ -24,14 +24,13 @@ void SampleTrilinearRgba8(const ImageBuffer* buffer, int32_t level, float fracti
                           float* g, float* b, float* a);
 void SampleTrilinearRgba16(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, float* r,
                            float* g, float* b, float* a);
-void SampleTrilinearRgbaFloat(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v,
-                              float* r, float* g, float* b, float* a);
+void SampleTrilinearRgbaFloat(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, float* r,
+                              float* g, float* b, float* a);
 // By pixel type; Grey8 gives the grey in r, g, b and 255 in a; other types zeros.
-void SampleTrilinear(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, float* r,
-                     float* g, float* b, float* a);
+void SampleTrilinear(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, float* r, float* g,
+                     float* b, float* a);
 // SampleTrilinear times the reciprocal full scale.
-void SampleTrilinearUnit(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v,
-                         UnitRgba* colour);
+void SampleTrilinearUnit(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, UnitRgba* colour);
 
 int32_t GetFloatExponent(float x);
 int32_t ConvertUnitToByte(float x);

@@ -12,33 +12,32 @@
 
 // Derivatives of a sample's footprint and how to scale and fold them.
 struct SampleFootprintRecord {
-    float scale;
-    float uScale;
-    float vScale;
-    int32_t edgeMode;
-    float dudx, dvdx, dudy, dvdy;
-    bool discontinuous;
+  float scale;
+  float uScale;
+  float vScale;
+  int32_t edgeMode;
+  float dudx, dvdx, dudy, dvdy;
+  bool discontinuous;
 };
 
 // The level a span of footprint reads settled on.
 struct FootprintLevelCache {
-    int32_t level;
-    bool valid;
+  int32_t level;
+  bool valid;
 };
 
 // Which neighbour of a pixel is missing for the footprint estimates.
 enum FootprintNeighbourRule : int32_t {
-    NeighboursBoth = 0,
-    NeighbourRightMissing = 1,
-    NeighbourBelowMissing = 2,
-    NeighboursMissing = 3,
+  NeighboursBoth = 0,
+  NeighbourRightMissing = 1,
+  NeighbourBelowMissing = 2,
+  NeighboursMissing = 3,
 };
 
 float WrapUnit(float x);
 // Applies the edge mode to (u, v) and possibly the level; 1 when the sample is transparent.
 int32_t ApplyEdgeMode(float* u, float* v, float* level, int32_t edgeMode, const ImageBuffer* buffer);
-void SampleWithEdgeMode(float u, float v, float level, const ImageBuffer* buffer, int32_t edgeMode,
-                        float out[4]);
+void SampleWithEdgeMode(float u, float v, float level, const ImageBuffer* buffer, int32_t edgeMode, float out[4]);
 
 void SampleBilinear(float x, float y, const ImageBuffer* buffer, int32_t level, int32_t out[4]);
 void SampleBilinearUnit(float u, float v, const ImageBuffer* buffer, int32_t level, int32_t out[4]);
@@ -62,9 +61,8 @@ float ComputeFootprintLevel(float firstU, float firstV, float secondU, float sec
 UnitRgba SampleTrilinearWithEdgeMode(int32_t level, float fraction, float u, float v, const ImageBuffer* buffer);
 UnitRgba SampleAnisotropic(float dudx, float dvdx, float dudy, float dvdy, float u, float v, int32_t rule,
                            const ImageBuffer* buffer, float bias, FootprintLevelCache* cache);
-UnitRgba SampleAnisotropicFromNeighbours(float u, float v, float rightU, float rightV, float belowU,
-                                         float belowV, const ImageBuffer* buffer, float bias,
-                                         FootprintLevelCache* cache);
+UnitRgba SampleAnisotropicFromNeighbours(float u, float v, float rightU, float rightV, float belowU, float belowV,
+                                         const ImageBuffer* buffer, float bias, FootprintLevelCache* cache);
 
 // Pixel (a, b) of a grid twice the size of the level.
 void ReadDoubledRgba8(int32_t a, int32_t b, const ImageBuffer* buffer, int32_t level, int32_t out[4]);
@@ -82,8 +80,7 @@ bool IsOutsideLevel(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t n);
 void UnitToPixel(float* x, float* y, float u, float v, float width, float height);
 void UnitToCentredAspect(float* u, float* v, const ImageBuffer* buffer);
 // Gives the plain normalised position (u, v) and its centred, aspect-scaled form (cu, cv).
-void PixelToCentredAspect(float x, float y, float scale, float offsetX, float offsetY, float offsetU,
-                          float offsetV, const ImageBuffer* buffer, float* u, float* v, float* cu, float* cv);
+void PixelToCentredAspect(float x, float y, float scale, float offsetX, float offsetY, float offsetU, float offsetV,
+                          const ImageBuffer* buffer, float* u, float* v, float* cu, float* cv);
 void PixelCentreToCentredAspect(float x, float y, float scale, float offsetX, float offsetY, float offsetU,
-                                float offsetV, const ImageBuffer* buffer, float* u, float* v, float* cu,
-                                float* cv);
+                                float offsetV, const ImageBuffer* buffer, float* u, float* v, float* cu, float* cv);

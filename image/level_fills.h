@@ -6,8 +6,7 @@
 #include "image/image_buffer.h"
 
 void DrawRowRgba8(int32_t y, int32_t x0, int32_t x1, PackedRgba8 word, ImageBuffer* buffer);
-void DrawRowRgba16(int32_t y, int32_t x0, int32_t x1, int32_t r, int32_t g, int32_t b, int32_t a,
-                   ImageBuffer* buffer);
+void DrawRowRgba16(int32_t y, int32_t x0, int32_t x1, int32_t r, int32_t g, int32_t b, int32_t a, ImageBuffer* buffer);
 void DrawColumnRgba8(int32_t x, int32_t y0, int32_t y1, PackedRgba8 word, ImageBuffer* buffer);
 void DrawColumnRgba16(int32_t x, int32_t y0, int32_t y1, int32_t r, int32_t g, int32_t b, int32_t a,
                       ImageBuffer* buffer);

@@ -24,37 +24,36 @@ void SetPixelRgba8(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int
                    int32_t a);
 void PutPixelRgba8(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t r, int32_t g, int32_t b,
                    int32_t a);
-void GetPixelRgba8(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* r, int32_t* g,
-                   int32_t* b, int32_t* a);
+void GetPixelRgba8(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* r, int32_t* g, int32_t* b,
+                   int32_t* a);
 void GetPixelRgba8Word(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, PackedRgba8* word);
 
 void SetPixelRgba16(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t r, int32_t g, int32_t b,
                     int32_t a);
 void PutPixelRgba16(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t r, int32_t g, int32_t b,
                     int32_t a);
-void GetPixelRgba16(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* r, int32_t* g,
-                    int32_t* b, int32_t* a);
+void GetPixelRgba16(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* r, int32_t* g, int32_t* b,
+                    int32_t* a);
 
-void SetPixelRgbaFloat(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, float r, float g, float b,
-                       float a);
-void GetPixelRgbaFloat(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, float* r, float* g,
-                       float* b, float* a);
-void GetPixelRgbaFloatAt(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* c0,
-                         int32_t* c1, int32_t* c2, int32_t* c3);
+void SetPixelRgbaFloat(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, float r, float g, float b, float a);
+void GetPixelRgbaFloat(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, float* r, float* g, float* b,
+                       float* a);
+void GetPixelRgbaFloatAt(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* c0, int32_t* c1,
+                         int32_t* c2, int32_t* c3);
 
 void SetPixelRgb16(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t c0, int32_t c1, int32_t c2);
 void GetPixelRgb16(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* c0, int32_t* c1,
                    int32_t* c2);
 
 // Dispatchers by pixel type.
-void SetPixelChannels(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t c0, int32_t c1,
-                      int32_t c2, int32_t c3);
+void SetPixelChannels(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t c0, int32_t c1, int32_t c2,
+                      int32_t c3);
 void GetPixelChannels(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* c0, int32_t* c1,
                       int32_t* c2, int32_t* c3);
 void ReadPixelChannels(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level, int32_t* c0, int32_t* c1,
                        int32_t* c2, int32_t* c3);
-void PutPixelChannels(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t c0, int32_t c1,
-                      int32_t c2, int32_t c3);
+void PutPixelChannels(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t c0, int32_t c1, int32_t c2,
+                      int32_t c3);
 int32_t GetPixelSingleChannel(int32_t x, int32_t y, const ImageBuffer* buffer, int32_t level);
 void SetPixelSingleChannel(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, int32_t value);
 
@@ -78,6 +77,6 @@ void ScalePixelAlpha(int32_t x, int32_t y, ImageBuffer* buffer, int32_t level, i
 void SetPixelRgba8AtUnit(float u, float v, ImageBuffer* buffer, int32_t level, int32_t r, int32_t g, int32_t b,
                          int32_t a);
 int32_t GetPixelGrey8AtUnit(const ImageBuffer* buffer, int32_t level, float u, float v);
-void GetPixelChannelsAtUnit(float u, float v, const ImageBuffer* buffer, int32_t level, int32_t* c0,
-                            int32_t* c1, int32_t* c2, int32_t* c3);
+void GetPixelChannelsAtUnit(float u, float v, const ImageBuffer* buffer, int32_t level, int32_t* c0, int32_t* c1,
+                            int32_t* c2, int32_t* c3);
 float SampleBilinearGreyFloat(float x, float y, const ImageBuffer* buffer, int32_t level);

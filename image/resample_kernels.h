@@ -9,10 +9,10 @@ constexpr int kKernelEntries = kKernelTaps * kKernelPhases;  // 640
 
 // Weight of tap t at phase p is element t * 128 + p of each array.
 struct ResampleKernelTables {
-    float floatWeights[kKernelEntries];
-    int32_t weights11[kKernelEntries];   // each phase sums to exactly 2048
-    int32_t weights15[kKernelEntries];   // each phase sums to exactly 32768
-    float floatWeightsCopy[kKernelEntries];
+  float floatWeights[kKernelEntries];
+  int32_t weights11[kKernelEntries];  // each phase sums to exactly 2048
+  int32_t weights15[kKernelEntries];  // each phase sums to exactly 32768
+  float floatWeightsCopy[kKernelEntries];
 };
 
 struct ImageBuffer;
@@ -27,12 +27,11 @@ void SelectKernelTables(ResampleKernelTables* tables, int32_t kind);
 
 // x, y: pixel coordinates of the level, pixel k centred at k. Unclamped results.
 float SampleFilteredGrey8(const ImageBuffer* buffer, int32_t level, float x, float y);
-void SampleFilteredRgba8(const ImageBuffer* buffer, int32_t level, float x, float y,
-                         float* r, float* g, float* b, float* a);
-void SampleFilteredRgba16(const ImageBuffer* buffer, int32_t level, float x, float y,
-                          float* r, float* g, float* b, float* a);
-void SampleFilteredRgbaFloat(const ImageBuffer* buffer, int32_t level, float x, float y,
-                             float* r, float* g, float* b, float* a);
+void SampleFilteredRgba8(const ImageBuffer* buffer, int32_t level, float x, float y, float* r, float* g, float* b,
+                         float* a);
+void SampleFilteredRgba16(const ImageBuffer* buffer, int32_t level, float x, float y, float* r, float* g, float* b,
+                          float* a);
+void SampleFilteredRgbaFloat(const ImageBuffer* buffer, int32_t level, float x, float y, float* r, float* g, float* b,
+                             float* a);
 // By pixel type; four zeros for types without a filtered read.
-void SampleFiltered(const ImageBuffer* buffer, int32_t level, float x, float y,
-                    float* r, float* g, float* b, float* a);
+void SampleFiltered(const ImageBuffer* buffer, int32_t level, float x, float y, float* r, float* g, float* b, float* a);

@@ -10,17 +10,17 @@ constexpr FileHandle kNoFileHandle = -1;
 constexpr int kPlatformPathSize = 260;
 
 enum class FileOpenMode {
-    Read,       // an existing regular file
-    Write,      // created when missing, kept when present; position 0
-    CreateNew,  // created, refused when the name exists
+  Read,       // an existing regular file
+  Write,      // created when missing, kept when present; position 0
+  CreateNew,  // created, refused when the name exists
 };
 
 enum class FileSeekOrigin { Start, Current, End };
 
 struct FolderEntry {
-    char name[kPlatformPathSize];
-    bool isDirectory;
-    bool isReadOnly;
+  char name[kPlatformPathSize];
+  bool isDirectory;
+  bool isReadOnly;
 };
 // Returns false to stop the listing.
 using FolderEntryVisitor = bool (*)(const FolderEntry* entry, void* context);

@@ -10,8 +10,7 @@
 #include <cstdint>
 
 // The largest block these functions hand out; larger requests fail.
-constexpr uint64_t kMaxGlobalBlockSize =
-    sizeof(void*) == 8 ? (uint64_t(1) << 40) : uint64_t(0x7FFF0000u) - 64u;
+constexpr uint64_t kMaxGlobalBlockSize = sizeof(void*) == 8 ? (uint64_t(1) << 40) : uint64_t(0x7FFF0000u) - 64u;
 
 // A new zero-filled block of size bytes (0 is allowed), or nullptr when the
 // size is absurd or the memory cannot be had.

@@ -26,8 +26,8 @@
 // Basic types (host-interface.md 1.1)
 
 typedef int16_t OSErr;
-typedef int32_t Fixed;     // 16.16 fixed point, 65536 = 1.0
-typedef uint8_t Boolean;   // 0 = false, non-zero = true (hosts write 1)
+typedef int32_t Fixed;    // 16.16 fixed point, 65536 = 1.0
+typedef uint8_t Boolean;  // 0 = false, non-zero = true (hosts write 1)
 typedef uint32_t OSType;
 typedef uint32_t ResType;
 typedef uint32_t PIType;
@@ -44,12 +44,12 @@ typedef uint8_t FilterColor[4];                 // colour in the image's own mod
 // Opaque, pointer-sized host tokens. They are distinct incomplete types so that
 // one cannot be passed for another by mistake.
 struct PIOpaqueHandle;
-typedef PIOpaqueHandle* Handle;          // HandleProcs.lockProc gives the data pointer
+typedef PIOpaqueHandle* Handle;  // HandleProcs.lockProc gives the data pointer
 typedef Handle PIDescriptorHandle;
 struct PIOpaqueBuffer;
 typedef PIOpaqueBuffer* BufferID;
 struct PIOpaqueReadDescriptor;
-typedef PIOpaqueReadDescriptor* PIReadDescriptor;    // null = none
+typedef PIOpaqueReadDescriptor* PIReadDescriptor;  // null = none
 struct PIOpaqueWriteDescriptor;
 typedef PIOpaqueWriteDescriptor* PIWriteDescriptor;  // null = none
 
@@ -69,13 +69,10 @@ struct PSPixelOverlay;
 constexpr uint32_t FourCharCode(char a, char b, char c, char d) {
   return (static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
          (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
-         static_cast<uint32_t>(static_cast<uint8_t>(d));
+         (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(d));
 }
 // FourCharCode("8BIM"): the same from a four-character string literal.
-constexpr uint32_t FourCharCode(const char (&code)[5]) {
-  return FourCharCode(code[0], code[1], code[2], code[3]);
-}
+constexpr uint32_t FourCharCode(const char (&code)[5]) { return FourCharCode(code[0], code[1], code[2], code[3]); }
 
 static_assert(FourCharCode('8', 'B', 'I', 'M') == 0x3842494Du, "four-char code order");
 static_assert(FourCharCode("null") == 0x6E756C6Cu, "four-char code from a string");
@@ -178,13 +175,12 @@ typedef void(QB_HOSTCALL* ProcessEventProc)(void* event);
 typedef OSErr(QB_HOSTCALL* DisplayPixelsProc)(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow,
                                               int32_t dstCol, void* platformContext);
 typedef OSErr(QB_HOSTCALL* AdvanceStateProc)(void);
-typedef OSErr(QB_HOSTCALL* GetPropertyProc)(uint32_t signature, uint32_t key, int32_t index,
-                                            intptr_t* simpleProperty, Handle* complexProperty);
+typedef OSErr(QB_HOSTCALL* GetPropertyProc)(uint32_t signature, uint32_t key, int32_t index, intptr_t* simpleProperty,
+                                            Handle* complexProperty);
 typedef OSErr(QB_HOSTCALL* ColorServicesProc)(ColorServicesInfo* info);
 
 // The exported entry point: (selector, FilterRecord* or AboutRecord*, data, result).
-typedef void(QB_HOSTCALL* PluginEntryProc)(int16_t selector, void* parameterBlock, intptr_t* data,
-                                           int16_t* result);
+typedef void(QB_HOSTCALL* PluginEntryProc)(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result);
 
 // Buffer suite (section 5)
 typedef OSErr(QB_HOSTCALL* AllocateBufferProc)(int32_t size, BufferID* bufferID);
@@ -243,8 +239,7 @@ struct PIDescriptorSimpleReference {
   } keyData;
 };
 
-typedef PIReadDescriptor(QB_HOSTCALL* OpenReadDescriptorProc)(PIDescriptorHandle descriptor,
-                                                             DescriptorKeyIDArray keys);
+typedef PIReadDescriptor(QB_HOSTCALL* OpenReadDescriptorProc)(PIDescriptorHandle descriptor, DescriptorKeyIDArray keys);
 typedef OSErr(QB_HOSTCALL* CloseReadDescriptorProc)(PIReadDescriptor reader);
 typedef Boolean(QB_HOSTCALL* GetKeyProc)(PIReadDescriptor reader, DescriptorKeyID* key, DescriptorTypeID* type,
                                          int32_t* flags);
@@ -257,16 +252,14 @@ typedef OSErr(QB_HOSTCALL* GetAliasProc)(PIReadDescriptor reader, Handle* data);
 typedef OSErr(QB_HOSTCALL* GetEnumeratedProc)(PIReadDescriptor reader, DescriptorEnumID* data);
 typedef OSErr(QB_HOSTCALL* GetClassProc)(PIReadDescriptor reader, DescriptorTypeID* data);
 typedef OSErr(QB_HOSTCALL* GetSimpleReferenceProc)(PIReadDescriptor reader, PIDescriptorSimpleReference* data);
-typedef OSErr(QB_HOSTCALL* GetObjectProc)(PIReadDescriptor reader, DescriptorTypeID* type,
-                                          PIDescriptorHandle* data);
+typedef OSErr(QB_HOSTCALL* GetObjectProc)(PIReadDescriptor reader, DescriptorTypeID* type, PIDescriptorHandle* data);
 typedef OSErr(QB_HOSTCALL* GetCountProc)(PIReadDescriptor reader, uint32_t* count);
 typedef OSErr(QB_HOSTCALL* GetStringProc)(PIReadDescriptor reader, Str255* data);
-typedef OSErr(QB_HOSTCALL* GetPinnedIntegerProc)(PIReadDescriptor reader, int32_t min, int32_t max,
-                                                 int32_t* data);
+typedef OSErr(QB_HOSTCALL* GetPinnedIntegerProc)(PIReadDescriptor reader, int32_t min, int32_t max, int32_t* data);
 typedef OSErr(QB_HOSTCALL* GetPinnedFloatProc)(PIReadDescriptor reader, const double* min, const double* max,
                                                double* data);
-typedef OSErr(QB_HOSTCALL* GetPinnedUnitFloatProc)(PIReadDescriptor reader, const double* min,
-                                                   const double* max, DescriptorUnitID* unit, double* data);
+typedef OSErr(QB_HOSTCALL* GetPinnedUnitFloatProc)(PIReadDescriptor reader, const double* min, const double* max,
+                                                   DescriptorUnitID* unit, double* data);
 
 struct ReadDescriptorProcs {
   int16_t readDescriptorProcsVersion;
@@ -309,10 +302,9 @@ typedef OSErr(QB_HOSTCALL* PutObjectProc)(PIWriteDescriptor writer, DescriptorKe
                                           PIDescriptorHandle data);
 typedef OSErr(QB_HOSTCALL* PutCountProc)(PIWriteDescriptor writer, DescriptorKeyID key, uint32_t count);
 typedef OSErr(QB_HOSTCALL* PutStringProc)(PIWriteDescriptor writer, DescriptorKeyID key, const uint8_t* data);
-typedef OSErr(QB_HOSTCALL* PutScopedClassProc)(PIWriteDescriptor writer, DescriptorKeyID key,
-                                               DescriptorTypeID data);
-typedef OSErr(QB_HOSTCALL* PutScopedObjectProc)(PIWriteDescriptor writer, DescriptorKeyID key,
-                                                DescriptorTypeID type, PIDescriptorHandle data);
+typedef OSErr(QB_HOSTCALL* PutScopedClassProc)(PIWriteDescriptor writer, DescriptorKeyID key, DescriptorTypeID data);
+typedef OSErr(QB_HOSTCALL* PutScopedObjectProc)(PIWriteDescriptor writer, DescriptorKeyID key, DescriptorTypeID type,
+                                                PIDescriptorHandle data);
 
 struct WriteDescriptorProcs {
   int16_t writeDescriptorProcsVersion;
@@ -510,16 +502,16 @@ struct FilterRecord {
 // past the end of a 556-byte FilterRecord: read them only when the host is
 // known to provide them. FilterRecordLaterFields() gives the view.
 struct FilterRecordTail {
-  int32_t hasImageScrap;                      // 7.0
-  BigDocumentStruct* bigDocumentData;         // 8.0
-  PIDescriptorParameters* input3DScene;       // 10.0
-  PIDescriptorParameters* output3DScene;      // 10.0
-  Boolean createNewLayer;                     // 10.0
-  Handle iCCWorkingProfileData;               // 13.0
-  int32_t iCCWorkingProfileSize;              // 13.0
-  int64_t bufferSpace64;                      // 18.0
-  int64_t maxSpace64;                         // 18.0
-  uint8_t reserved[46];                       // 18.0 tail
+  int32_t hasImageScrap;                  // 7.0
+  BigDocumentStruct* bigDocumentData;     // 8.0
+  PIDescriptorParameters* input3DScene;   // 10.0
+  PIDescriptorParameters* output3DScene;  // 10.0
+  Boolean createNewLayer;                 // 10.0
+  Handle iCCWorkingProfileData;           // 13.0
+  int32_t iCCWorkingProfileSize;          // 13.0
+  int64_t bufferSpace64;                  // 18.0
+  int64_t maxSpace64;                     // 18.0
+  uint8_t reserved[46];                   // 18.0 tail
 };
 
 // The whole 18.0 layout as a host of that revision lays it out (488 / 608 bytes).
@@ -751,8 +743,7 @@ constexpr int8_t PIFilterWritesOutsideSelectionBit = 3;
 // Layout checks: every offset and size of host-interface.md.
 
 #define QB_PICK(x86, x64) (sizeof(void*) == 8 ? (x64) : (x86))
-#define QB_CHECK_SIZE(type, x86, x64) \
-  static_assert(sizeof(type) == QB_PICK(x86, x64), "size of " #type)
+#define QB_CHECK_SIZE(type, x86, x64) static_assert(sizeof(type) == QB_PICK(x86, x64), "size of " #type)
 #define QB_CHECK_OFFSET(type, field, x86, x64) \
   static_assert(offsetof(type, field) == QB_PICK(x86, x64), "offset of " #type "." #field)
 
@@ -947,9 +938,8 @@ QB_CHECK_OFFSET(FilterRecordTail, reserved, 44, 60);
 static_assert(sizeof(FilterRecordTail::reserved) == 46, "revision 18.0 reserved tail");
 QB_CHECK_SIZE(FilterRecordTail, 92, 108);
 QB_CHECK_SIZE(FilterRecordRevision18, 488, 608);
-#define QB_CHECK_TAIL(field, x86, x64)                                                             \
-  static_assert(offsetof(FilterRecordRevision18, tail) + offsetof(FilterRecordTail, field) ==      \
-                    QB_PICK(x86, x64),                                                             \
+#define QB_CHECK_TAIL(field, x86, x64)                                                                           \
+  static_assert(offsetof(FilterRecordRevision18, tail) + offsetof(FilterRecordTail, field) == QB_PICK(x86, x64), \
                 "absolute offset of FilterRecord." #field)
 QB_CHECK_TAIL(hasImageScrap, 396, 500);
 QB_CHECK_TAIL(bigDocumentData, 400, 504);

@@ -325,8 +325,8 @@ bool HostSignatureIs(const FilterRecord* filterRecord, uint32_t fourcc) {
 OSErr HostCloseReader(FilterRecord* filterRecord, PIReadDescriptor* reader) {
   OSErr err = noErr;
   PIDescriptorParameters* parameters = filterRecord != nullptr ? filterRecord->descriptorParameters : nullptr;
-  if (reader != nullptr && *reader != nullptr && parameters != nullptr &&
-      parameters->readDescriptorProcs != nullptr && parameters->readDescriptorProcs->closeReadDescriptorProc != nullptr) {
+  if (reader != nullptr && *reader != nullptr && parameters != nullptr && parameters->readDescriptorProcs != nullptr &&
+      parameters->readDescriptorProcs->closeReadDescriptorProc != nullptr) {
     err = parameters->readDescriptorProcs->closeReadDescriptorProc(*reader);
   }
   if (parameters != nullptr && parameters->descriptor != nullptr) {

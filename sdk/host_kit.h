@@ -24,7 +24,7 @@ bool HandleSuiteUsable(const HandleProcs* procs);
 // plug-in's own memory handles below. A null handle is treated as missing.
 // With the host suite: lock gives nullptr when lockProc is absent, unlock does
 // nothing when unlockProc is absent.
-Handle HostNewHandle(const HandleProcs* procs, int32_t size);        // zero-filled when ours
+Handle HostNewHandle(const HandleProcs* procs, int32_t size);  // zero-filled when ours
 void HostDisposeHandle(const HandleProcs* procs, Handle handle);
 int32_t HostGetHandleSize(const HandleProcs* procs, Handle handle);  // 0 when missing
 OSErr HostSetHandleSize(const HandleProcs* procs, Handle handle, int32_t size);

@@ -13,13 +13,20 @@ struct SnapshotField {
   int slot;
 };
 constexpr SnapshotField kSnapshotFields[] = {
-    {&SettingsSnapshot::overlap, Slot::overlap},       {&SettingsSnapshot::stripes, Slot::stripes},
-    {&SettingsSnapshot::glue, Slot::glue},             {&SettingsSnapshot::warping, Slot::warping},
-    {&SettingsSnapshot::softness, Slot::softness},     {&SettingsSnapshot::doublure, Slot::doublure},
-    {&SettingsSnapshot::color, Slot::color},           {&SettingsSnapshot::zoom, Slot::zoom},
-    {&SettingsSnapshot::complexity, Slot::complexity}, {&SettingsSnapshot::hue, Slot::hue},
-    {&SettingsSnapshot::merge, Slot::merge},           {&SettingsSnapshot::stripeKind, Slot::stripeKind},
-    {&SettingsSnapshot::shape, Slot::shape},           {&SettingsSnapshot::randomSeed, Slot::randomSeed},
+    {&SettingsSnapshot::overlap, Slot::overlap},
+    {&SettingsSnapshot::stripes, Slot::stripes},
+    {&SettingsSnapshot::glue, Slot::glue},
+    {&SettingsSnapshot::warping, Slot::warping},
+    {&SettingsSnapshot::softness, Slot::softness},
+    {&SettingsSnapshot::doublure, Slot::doublure},
+    {&SettingsSnapshot::color, Slot::color},
+    {&SettingsSnapshot::zoom, Slot::zoom},
+    {&SettingsSnapshot::complexity, Slot::complexity},
+    {&SettingsSnapshot::hue, Slot::hue},
+    {&SettingsSnapshot::merge, Slot::merge},
+    {&SettingsSnapshot::stripeKind, Slot::stripeKind},
+    {&SettingsSnapshot::shape, Slot::shape},
+    {&SettingsSnapshot::randomSeed, Slot::randomSeed},
 };
 }  // namespace
 

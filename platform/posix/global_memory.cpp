@@ -17,8 +17,8 @@ static_assert(sizeof(BlockHeader) == 16, "header keeps 16-byte alignment");
 
 BlockHeader* HeaderOf(const void* data) {
   if (data == nullptr) return nullptr;
-  BlockHeader* header = reinterpret_cast<BlockHeader*>(static_cast<uint8_t*>(const_cast<void*>(data)) -
-                                                       sizeof(BlockHeader));
+  BlockHeader* header =
+      reinterpret_cast<BlockHeader*>(static_cast<uint8_t*>(const_cast<void*>(data)) - sizeof(BlockHeader));
   return header->marker == kBlockMarker ? header : nullptr;
 }
 

@@ -27,7 +27,6 @@ intptr_t OpenWithShell(const char* target) {
   pid_t child = 0;
   if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return kShellFileNotFound;
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return kShellFileNotFound;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return kShellFileNotFound;
   return kShellStarted;
 }

@@ -37,20 +37,17 @@ struct ChannelVector {
 
 TEST(BlendModes, GivenChannelVectors) {
   const ChannelVector vectors[] = {
-      {9, true, 10000, 1000, 305},     // 16-bit multiply
-      {2, false, 10, 50, 34},          // procedural +: w = 100
-      {17, false, 127, 0, 0},          // linear light: 254 - 256 raised to 0
-      {17, false, 128, 0, 1},          // 256 - 255
-      {4, false, 255, 255, 0},         // difference
-      {14, false, 255, 255, 0},        // exclusion
-      {4, false, 0, 255, 254},
-      {14, false, 0, 255, 255},
-      {58, false, 0, 0, 255},          // dextrous of black over black
-      {58, true, 0, 0, 32768},
-      {33, false, 255, 128, 191},      // king
-      {33, false, 0, 255, 0},
-      {20, true, 32768, 32768, 32768}, // vivid a: 65280 above 254
-      {9, false, 139, 100, 54},        // a grey image's effect in multiply
+      {9, true, 10000, 1000, 305},  // 16-bit multiply
+      {2, false, 10, 50, 34},       // procedural +: w = 100
+      {17, false, 127, 0, 0},       // linear light: 254 - 256 raised to 0
+      {17, false, 128, 0, 1},       // 256 - 255
+      {4, false, 255, 255, 0},      // difference
+      {14, false, 255, 255, 0},     // exclusion
+      {4, false, 0, 255, 254},     {14, false, 0, 255, 255},
+      {58, false, 0, 0, 255},                                        // dextrous of black over black
+      {58, true, 0, 0, 32768},     {33, false, 255, 128, 191},       // king
+      {33, false, 0, 255, 0},      {20, true, 32768, 32768, 32768},  // vivid a: 65280 above 254
+      {9, false, 139, 100, 54},                                      // a grey image's effect in multiply
   };
   for (const ChannelVector& v : vectors) {
     SCOPED_TRACE(testing::Message() << "glue " << v.glue << " e " << v.e << " s " << v.s);
@@ -121,8 +118,8 @@ TEST(BlendModes, EightBitPerChannelExhaustive) {
 }
 
 std::vector<int32_t> Edges16() {
-  std::vector<int32_t> v = {0, 1, 2, 127, 128, 255, 256, 8191, 8192, 16382, 16383, 16384, 16385, 24576,
-                            32511, 32512, 32640, 32766, 32767, 32768};
+  std::vector<int32_t> v = {0,     1,     2,     127,   128,   255,   256,   8191,  8192,  16382,
+                            16383, 16384, 16385, 24576, 32511, 32512, 32640, 32766, 32767, 32768};
   for (int32_t x = 0; x <= 32768; x += 1031) v.push_back(x);
   return v;
 }
@@ -142,7 +139,8 @@ TEST(BlendModes, SixteenBitPerChannelAgainstReference) {
     for (const auto& [e, s] : pairs) {
       const int64_t want = std::clamp<int64_t>(ReferenceChannel16(glue, e, s), 0, 32768);
       const int32_t got = Red16(glue, e, s);
-      if (got != want && ++failures <= 5) ADD_FAILURE() << "e " << e << " s " << s << " got " << got << " want " << want;
+      if (got != want && ++failures <= 5)
+        ADD_FAILURE() << "e " << e << " s " << s << " got " << got << " want " << want;
     }
   }
 }
@@ -159,7 +157,8 @@ TEST(BlendModes, PixelModesOnRandomTriples) {
   for (bool eightBit : {true, false}) {
     const int32_t top = eightBit ? 255 : 32768;
     std::vector<std::pair<IntRgb, IntRgb>> cases;
-    const IntRgb corners[] = {{0, 0, 0}, {top, top, top}, {top, 0, 0}, {0, top, 0}, {0, 0, top}, {top / 2, top / 2, top / 2}};
+    const IntRgb corners[] = {{0, 0, 0},   {top, top, top}, {top, 0, 0},
+                              {0, top, 0}, {0, 0, top},     {top / 2, top / 2, top / 2}};
     for (const IntRgb& a : corners)
       for (const IntRgb& b : corners) cases.push_back({a, b});
     for (int n = 0; n < 3000; ++n) cases.push_back({RandomPixel(rng, top), RandomPixel(rng, top)});
@@ -173,8 +172,8 @@ TEST(BlendModes, PixelModesOnRandomTriples) {
         const IntRgb got = eightBit ? Blend8(glue, e, s) : BlendPixel16(glue, e, s);
         if ((got.r != want.r || got.g != want.g || got.b != want.b) && ++failures <= 3) {
           ADD_FAILURE() << "e (" << e.r << "," << e.g << "," << e.b << ") s (" << s.r << "," << s.g << "," << s.b
-                        << ") got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
-                        << want.g << "," << want.b << ")";
+                        << ") got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << "," << want.g
+                        << "," << want.b << ")";
         }
       }
     }

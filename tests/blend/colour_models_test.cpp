@@ -14,12 +14,11 @@ struct HslVector {
 
 TEST(ColourModels, RgbToHslVectors) {
   const HslVector vectors[] = {
-      {1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f},             // pure red: six sixths
-      {1.0f, 0.5f, 0.0f, 1.0f / 12, 1.0f, 0.5f},
-      {0.0f, 0.0f, 1.0f, 2.0f / 3, 1.0f, 0.5f},
-      {0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.5f},             // grey
-      {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},             // black
-      {1.0f, 1.0f, 0.0f, 1.0f / 6, 1.0f, 0.5f},         // red wins the tie with green
+      {1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f},  // pure red: six sixths
+      {1.0f, 0.5f, 0.0f, 1.0f / 12, 1.0f, 0.5f}, {0.0f, 0.0f, 1.0f, 2.0f / 3, 1.0f, 0.5f},
+      {0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.5f},      // grey
+      {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},      // black
+      {1.0f, 1.0f, 0.0f, 1.0f / 6, 1.0f, 0.5f},  // red wins the tie with green
   };
   for (const HslVector& v : vectors) {
     SCOPED_TRACE(testing::Message() << v.r << "," << v.g << "," << v.b);
@@ -63,9 +62,7 @@ TEST(ColourModels, HueBrightness) {
   for (const auto& v : hues) EXPECT_NEAR(ComputeHueBrightness(v.h, 1.0f), v.want, 1e-6) << v.h;
   EXPECT_NEAR(ComputeHueBrightness(0.3f, 0.0f), 0.5f, 1e-6);
 
-  const struct {
-    float r, g, b, want;
-  } colours[] = {{1, 1, 0, 0.8f}, {1, 1, 1, 1.0f}, {0, 0, 0, 0.0f}};
+  const struct { float r, g, b, want; } colours[] = {{1, 1, 0, 0.8f}, {1, 1, 1, 1.0f}, {0, 0, 0, 0.0f}};
   for (const auto& c : colours) {
     float h, s, v;
     ConvertRgbToHslAtBrightness(c.r, c.g, c.b, &h, &s, &v);
@@ -110,13 +107,13 @@ struct CubeEntryVector {
 };
 
 TEST(ColourModels, ColourCubesHoldTheTellingEntries) {
-  const CubeEntryVector forward[] = {{0, 0, 0, 0, 128, 128},    {15, 15, 15, 255, 128, 128}, {15, 0, 0, 144, 208, 208},
-                                     {0, 15, 0, 214, 51, 207},  {0, 0, 15, 104, 158, 33},    {15, 15, 0, 243, 119, 222}};
-  const CubeEntryVector inverse[] = {{0, 0, 0, 0, 0, 181},       {8, 8, 8, 125, 104, 95},  {15, 15, 15, 255, 7, 7},
-                                     {15, 0, 0, 0, 255, 255},    {0, 0, 15, 0, 0, 0},      {0, 8, 8, 15, 0, 1},
+  const CubeEntryVector forward[] = {{0, 0, 0, 0, 128, 128},   {15, 15, 15, 255, 128, 128}, {15, 0, 0, 144, 208, 208},
+                                     {0, 15, 0, 214, 51, 207}, {0, 0, 15, 104, 158, 33},    {15, 15, 0, 243, 119, 222}};
+  const CubeEntryVector inverse[] = {{0, 0, 0, 0, 0, 181},     {8, 8, 8, 125, 104, 95}, {15, 15, 15, 255, 7, 7},
+                                     {15, 0, 0, 0, 255, 255},  {0, 0, 15, 0, 0, 0},     {0, 8, 8, 15, 0, 1},
                                      {15, 8, 8, 255, 249, 237}};
-  for (const auto& [table, vectors, count] :
-       {std::tuple{ForwardColorCube, forward, std::size(forward)}, std::tuple{InverseColorCube, inverse, std::size(inverse)}}) {
+  for (const auto& [table, vectors, count] : {std::tuple{ForwardColorCube, forward, std::size(forward)},
+                                              std::tuple{InverseColorCube, inverse, std::size(inverse)}}) {
     for (size_t n = 0; n < count; ++n) {
       const CubeEntryVector& v = vectors[n];
       const uint8_t* e = CubeEntry(table, v.i, v.j, v.k);

@@ -12,12 +12,23 @@ TEST(NameTables, NamesInOrderAndEmptyOutOfRange) {
     int32_t value;
     const char* want;
   } cases[] = {
-      {GlueModeName, 1, "normal"},     {GlueModeName, 2, "procedural +"}, {GlueModeName, 26, "hard diff"},
-      {GlueModeName, 48, "north"},     {GlueModeName, 62, "screendim"},   {GlueModeName, 0, ""},
-      {GlueModeName, 63, ""},          {ShapeName, 1, "circles"},         {ShapeName, 5, "TVs"},
-      {ShapeName, 7, "points"},        {ShapeName, 0, ""},                {ShapeName, 8, ""},
-      {StripeKindName, 1, "a"},        {StripeKindName, 4, "d"},          {StripeKindName, 5, ""},
-      {MergeKindName, 3, "3"},         {MergeKindName, 0, ""},
+      {GlueModeName, 1, "normal"},
+      {GlueModeName, 2, "procedural +"},
+      {GlueModeName, 26, "hard diff"},
+      {GlueModeName, 48, "north"},
+      {GlueModeName, 62, "screendim"},
+      {GlueModeName, 0, ""},
+      {GlueModeName, 63, ""},
+      {ShapeName, 1, "circles"},
+      {ShapeName, 5, "TVs"},
+      {ShapeName, 7, "points"},
+      {ShapeName, 0, ""},
+      {ShapeName, 8, ""},
+      {StripeKindName, 1, "a"},
+      {StripeKindName, 4, "d"},
+      {StripeKindName, 5, ""},
+      {MergeKindName, 3, "3"},
+      {MergeKindName, 0, ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(c.name(c.value), c.want) << c.value;
   for (int32_t n = 1; n <= 62; ++n) EXPECT_STRNE(GlueModeName(n), "") << n;

@@ -39,7 +39,9 @@ struct DispatchFixture : ::testing::Test {
     SetActiveHostSession(nullptr);
     return result;
   }
-  PluginGlobals* Globals() { return reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data); }
+  PluginGlobals* Globals() {
+    return reinterpret_cast<PluginGlobals*>(FindSessionHandle(session, reinterpret_cast<Handle>(session.data))->data);
+  }
   ParameterBlock* Parameters() {
     return reinterpret_cast<ParameterBlock*>(FindSessionHandle(session, session.record.parameters)->data);
   }

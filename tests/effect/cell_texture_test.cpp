@@ -98,8 +98,8 @@ TEST(CellShapes, MeasuresFollowTheirFormulas) {
   const float tv = ((dy * dy + dx * dx) + ay) * 0.5f;
   const float fleuron = (dy * dy + dx * dx) - 2.0f * ax;
   const float point = ((ay * ax) * 3.0f + (ay + ax)) * 0.75f;
-  const float expected[7] = {dy * dy + dx * dx, (ay + ax) * (ay + ax), ay * ay, octagon * octagon,
-                             tv * tv,           fleuron * fleuron,    point * point};
+  const float expected[7] = {dy * dy + dx * dx, (ay + ax) * (ay + ax), ay * ay,      octagon * octagon,
+                             tv * tv,           fleuron * fleuron,     point * point};
   for (int shape = 0; shape < 7; ++shape) EXPECT_EQ(MeasureCellShape(shape, dx, dy), expected[shape]) << shape;
   // An unknown shape acts as circles.
   EXPECT_EQ(MeasureCellShape(9, dx, dy), expected[0]);
@@ -259,8 +259,8 @@ TEST(CellTexture, FourPointsTogetherEqualEachAlone) {
             for (int n = 0; n < 4; ++n) {
               CellSortCache alone;
               MarkCellSortCacheEmpty(&alone);
-              const Sample s = Evaluate(t, start[0] + step * n, start[1] + step * n * 0.5f, &alone, merge,
-                                        stripe & 1, stripe >> 1, shape);
+              const Sample s = Evaluate(t, start[0] + step * n, start[1] + step * n * 0.5f, &alone, merge, stripe & 1,
+                                        stripe >> 1, shape);
               for (int c = 0; c < 3; ++c) {
                 ASSERT_EQ(colours[c][n], s.colour[c]) << "shape " << shape << " merge " << merge << " lane " << n;
               }

@@ -12,8 +12,8 @@ constexpr float kPiF = 3.1415927f;
 TEST(PolarConversion, AnglesOfTheAxesAndTheOrigin) {
   struct Case {
     float a, b, angle, radius;
-  } cases[] = {{1, 0, 0, 1},           {0, 1, kPiF / 2, 1}, {-1, 0, kPiF, 1},
-               {0, -1, 4.712389f, 1},  {0, 0, kPiF, 0},     {3, 4, std::atan2(4.0f, 3.0f), 5}};
+  } cases[] = {{1, 0, 0, 1},          {0, 1, kPiF / 2, 1}, {-1, 0, kPiF, 1},
+               {0, -1, 4.712389f, 1}, {0, 0, kPiF, 0},     {3, 4, std::atan2(4.0f, 3.0f), 5}};
   for (const Case& c : cases) {
     float angle, radius;
     ConvertCartesianToPolar(c.a, c.b, &angle, &radius);
@@ -85,8 +85,8 @@ TEST(FurtherMaths, RootsAndNormalisersLightTable) {
   double q[3] = {2, 0, 0};
   EXPECT_EQ(NormalizeVec3DOrUp(q), 2.0);
   EXPECT_EQ(q[0], 1.0);
-  const int32_t roots[][3] = {{-5, 3, 0}, {0, 0, 0}, {1, 9, 1}, {2, 1, 1}, {15, 2, 3}, {16, 1, 4},
-                              {1000000, 5, 1000}, {2147483647, 0, 46340}};
+  const int32_t roots[][3] = {{-5, 3, 0}, {0, 0, 0},  {1, 9, 1},          {2, 1, 1},
+                              {15, 2, 3}, {16, 1, 4}, {1000000, 5, 1000}, {2147483647, 0, 46340}};
   for (const auto& r : roots) EXPECT_EQ(IntSqrtFromGuess(r[0], r[1]), r[2]) << r[0];
   EXPECT_TRUE(IsNanF(std::nanf("")));
   EXPECT_FALSE(IsNanD(1.0));

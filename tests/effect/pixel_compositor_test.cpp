@@ -9,15 +9,13 @@ namespace {
 UnitRgba Effect8(int32_t r, int32_t g, int32_t b) { return {Unit8(r), Unit8(g), Unit8(b), 1.0f}; }
 UnitRgba Effect16(int32_t r, int32_t g, int32_t b) { return {Unit16(r), Unit16(g), Unit16(b), 1.0f}; }
 
-void Put(EffectFakeHost& host, int32_t x, int32_t y, UnitRgba colour) {
-  PutEffectPixel(x, y, &colour, &host.globals);
-}
+void Put(EffectFakeHost& host, int32_t x, int32_t y, UnitRgba colour) { PutEffectPixel(x, y, &colour, &host.globals); }
 
 TEST(PixelPath, ChosenByModeAndDepth) {
   struct Case {
     int mode, depth;
     PixelPath path;
-  } cases[] = {{1, 8, PixelPath::Eight},   {3, 8, PixelPath::Eight},    {3, 1, PixelPath::Eight},
+  } cases[] = {{1, 8, PixelPath::Eight},     {3, 8, PixelPath::Eight},     {3, 1, PixelPath::Eight},
                {10, 16, PixelPath::Sixteen}, {11, 16, PixelPath::Sixteen}, {11, 8, PixelPath::None},
                {16, 32, PixelPath::Float},   {17, 8, PixelPath::Float},    {3, 32, PixelPath::Float},
                {2, 8, PixelPath::None},      {4, 8, PixelPath::None}};

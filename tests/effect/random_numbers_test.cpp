@@ -62,8 +62,8 @@ TEST_F(RandomTest, GeneratorHasTheClassicRangeAndSequence) {
 }
 
 TEST_F(RandomTest, MaskForRangeTable) {
-  const int32_t cases[][2] = {{-4, 1}, {0, 1}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {100, 127}, {2047, 2047},
-                              {2147483647, 2147483647}};
+  const int32_t cases[][2] = {
+      {-4, 1}, {0, 1}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {100, 127}, {2047, 2047}, {2147483647, 2147483647}};
   for (const auto& c : cases) EXPECT_EQ(MaskForRange(c[0]), c[1]) << c[0];
 }
 
@@ -101,8 +101,8 @@ TEST_F(RandomTest, FullRandomizeKeepsEverySettingInRange) {
   for (uint32_t seed = 1; seed < 300; ++seed) {
     SeedRandom(seed);
     RandomizeParameters(&globals, 1.0f);
-    for (int slot : {Slot::overlap, Slot::warping, Slot::softness, Slot::doublure, Slot::zoom, Slot::hue,
-                     Slot::color, Slot::stripes}) {
+    for (int slot : {Slot::overlap, Slot::warping, Slot::softness, Slot::doublure, Slot::zoom, Slot::hue, Slot::color,
+                     Slot::stripes}) {
       ASSERT_GE(S(slot), 0);
       ASSERT_LE(S(slot), 100);
     }
@@ -150,17 +150,17 @@ TEST_F(RandomTest, SmallStepsMoveLittleAndRedrawListsRarely) {
   S(Slot::shape) = 2;
   S(Slot::stripeKind) = 2;
   // t = 0: nothing moves; a list setting is redrawn only for a drawn 0.
-  Play({DrawOf(100), DrawOf(100), DrawOf(100), DrawOf(100), DrawOf(9), DrawOf(0), DrawOf(100), DrawOf(100),
-        DrawOf(1), DrawOf(100), DrawOf(0), DrawOf(3), DrawOf(0), DrawOf(1), 3});
+  Play({DrawOf(100), DrawOf(100), DrawOf(100), DrawOf(100), DrawOf(9), DrawOf(0), DrawOf(100), DrawOf(100), DrawOf(1),
+        DrawOf(100), DrawOf(0), DrawOf(3), DrawOf(0), DrawOf(1), 3});
   RandomizeParameters(&globals, 0.0f);
   EXPECT_EQ(S(Slot::overlap), 50);
   EXPECT_EQ(S(Slot::complexity), 50);
-  EXPECT_EQ(S(Slot::merge), 2);  // drew 1 > p = 0
-  EXPECT_EQ(S(Slot::shape), 4);  // drew 0: redrawn as 1 + 3
+  EXPECT_EQ(S(Slot::merge), 2);       // drew 1 > p = 0
+  EXPECT_EQ(S(Slot::shape), 4);       // drew 0: redrawn as 1 + 3
   EXPECT_EQ(S(Slot::stripeKind), 2);  // drew 1
   // t = 0.1: p = 1, so a drawn 1 redraws too; settings move a tenth.
-  Play({DrawOf(100), DrawOf(0), DrawOf(100), DrawOf(100), DrawOf(9), DrawOf(0), DrawOf(100), DrawOf(100),
-        DrawOf(1), DrawOf(3), DrawOf(100), DrawOf(2), DrawOf(0), DrawOf(1), 3});
+  Play({DrawOf(100), DrawOf(0), DrawOf(100), DrawOf(100), DrawOf(9), DrawOf(0), DrawOf(100), DrawOf(100), DrawOf(1),
+        DrawOf(3), DrawOf(100), DrawOf(2), DrawOf(0), DrawOf(1), 3});
   RandomizeParameters(&globals, 0.1f);
   EXPECT_EQ(S(Slot::overlap), 55);
   EXPECT_EQ(S(Slot::warping), 45);
@@ -175,10 +175,10 @@ TEST_F(RandomTest, RejectedCombinationTable) {
     int kind, merge, stripes, doublure;
     bool rejected;
   } cases[] = {
-      {1, 1, 59, 40, true},  {1, 1, 59, 39, false}, {1, 1, 60, 100, false}, {1, 4, 10, 40, true},
-      {2, 1, 24, 50, true},  {2, 1, 25, 50, false}, {3, 1, 49, 50, true},   {3, 3, 32, 0, true},
-      {3, 3, 33, 0, false},  {3, 4, 59, 100, true}, {3, 4, 60, 100, false}, {3, 4, 40, 4, false},
-      {3, 4, 39, 4, true},   {4, 1, 16, 0, true},   {4, 4, 17, 0, false},   {2, 2, 0, 100, false},
+      {1, 1, 59, 40, true}, {1, 1, 59, 39, false}, {1, 1, 60, 100, false}, {1, 4, 10, 40, true},
+      {2, 1, 24, 50, true}, {2, 1, 25, 50, false}, {3, 1, 49, 50, true},   {3, 3, 32, 0, true},
+      {3, 3, 33, 0, false}, {3, 4, 59, 100, true}, {3, 4, 60, 100, false}, {3, 4, 40, 4, false},
+      {3, 4, 39, 4, true},  {4, 1, 16, 0, true},   {4, 4, 17, 0, false},   {2, 2, 0, 100, false},
   };
   for (const Case& c : cases) {
     S(Slot::stripeKind) = c.kind;

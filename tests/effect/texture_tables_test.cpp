@@ -38,8 +38,7 @@ std::unique_ptr<TextureTables> TablesFor(int32_t seed, int32_t color = 50) {
 }
 
 TEST(LatticeSourceTable, KnownEntriesSitAtTheirPlaces) {
-  const int16_t head[16] = {1317, 807, 1939, 1586, 314, 127, 1935, 1264,
-                            1847, 969, 1075, 1400, 1616, 1864, 282, 1750};
+  const int16_t head[16] = {1317, 807, 1939, 1586, 314, 127, 1935, 1264, 1847, 969, 1075, 1400, 1616, 1864, 282, 1750};
   const int16_t tail[8] = {846, 557, 4, 1845, 955, 26, 391, 1023};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(LatticeSourceTable[i], head[i]) << i;
   for (int i = 0; i < 8; ++i) EXPECT_EQ(LatticeSourceTable[2040 + i], tail[i]) << i;

@@ -19,7 +19,7 @@
 namespace {
 
 ino_t InodeOf(const std::string& native) {
-  struct stat info{};
+  struct stat info {};
   return stat(native.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -89,7 +89,7 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
 
   EXPECT_EQ(ListNativeFolder(folder), (std::vector<std::string>{"a z7z.z3z", "b Z3Z.kv7", "c.kv7", "d z7z.kv7",
-                                                                 "e z3z.txt", "f z7z.kv7", "g z7z.kv7", "g z7z.z3z"}));
+                                                                "e z3z.txt", "f z7z.kv7", "g z7z.kv7", "g z7z.z3z"}));
   for (size_t i = 0; i < untouched.size(); ++i) {
     EXPECT_EQ(ReadNativeFile(folder + "/" + untouched[i]), bytes[i]) << untouched[i];
     EXPECT_EQ(InodeOf(folder + "/" + untouched[i]), inodes[i]) << untouched[i];

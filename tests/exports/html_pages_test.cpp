@@ -82,9 +82,9 @@ TEST(HtmlPages, EscapedBytes) {
     const char* text;
   };
   const Case cases[] = {
-      {34, "&quot;"}, {38, "&amp;"},   {60, "&lt;"},     {62, "&gt;"},  {123, "&#123;"}, {130, "&#130;"},
+      {34, "&quot;"},  {38, "&amp;"},   {60, "&lt;"},    {62, "&gt;"},      {123, "&#123;"},  {130, "&#130;"},
       {159, "&#159;"}, {160, "&nbsp;"}, {169, "&copy;"}, {200, "&Egrave;"}, {215, "&times;"}, {255, "&yuml;"},
-      {'a', "a"},     {122, "z"},      {' ', " "},      {'\\', "\\"},
+      {'a', "a"},      {122, "z"},      {' ', " "},      {'\\', "\\"},
   };
   for (const Case& c : cases) {
     PieceWriter piece;
@@ -128,11 +128,13 @@ TEST(HtmlPages, ImageTagsAndCell) {
                       "border=\"0\">"),
             std::string::npos)
       << cell;
-  EXPECT_NE(cell.find("<td>" "<img src=\"web_images/left.gif\" width=\"3\" height=\"88\" border=\"0\"></td>"),
+  EXPECT_NE(cell.find("<td>"
+                      "<img src=\"web_images/left.gif\" width=\"3\" height=\"88\" border=\"0\"></td>"),
             std::string::npos);
   EXPECT_NE(cell.find("<img src=\"web_images/bottom.gif\" width=\"94\" height=\"5\" border=\"0\">"), std::string::npos);
-  EXPECT_NE(cell.find("<br><font  size=\"3\" face=\"Gill Sans,Verdana,Helvetica,Arial\">my set</font></div></td>\r\n\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      cell.find("<br><font  size=\"3\" face=\"Gill Sans,Verdana,Helvetica,Arial\">my set</font></div></td>\r\n\r\n"),
+      std::string::npos);
   EXPECT_FALSE(HasBareLineFeed(cell));
   EXPECT_EQ(piece.writer->captionCount, 1);
   EXPECT_STREQ(GetGalleryCaption(piece.writer.get(), 0), "");
@@ -178,7 +180,8 @@ TEST(HtmlPages, FramePiecesAreWrittenWhole) {
     const char* name;
     size_t size;
     int width, height;
-  } pieces[] = {{"top.gif", 125, 94, 2}, {"left.gif", 154, 3, 88}, {"right.gif", 155, 3, 88}, {"bottom.gif", 224, 94, 5}};
+  } pieces[] = {
+      {"top.gif", 125, 94, 2}, {"left.gif", 154, 3, 88}, {"right.gif", 155, 3, 88}, {"bottom.gif", 224, 94, 5}};
   for (int i = 0; i < kFrameGifCount; ++i) {
     const Bytes gif = ReadNativeFile(scratch.Native(std::string("web_images/") + pieces[i].name));
     ASSERT_EQ(gif.size(), pieces[i].size) << pieces[i].name;

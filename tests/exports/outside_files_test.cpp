@@ -59,8 +59,8 @@ TEST(OutsideFiles, ExportsBesideTheirRenders) {
 
     WorkBlock* work = run.globals->workBlock;
     AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
-    ASSERT_TRUE(CreateImageBufferNoBorder(&work->offscreenImage, width, height, GetHostPixelType(run.globals),
-                                          WrapModeClamp));
+    ASSERT_TRUE(
+        CreateImageBufferNoBorder(&work->offscreenImage, width, height, GetHostPixelType(run.globals), WrapModeClamp));
     RenderWholeImage(run.globals, &work->offscreenImage, 1, &cancel);
     ASSERT_EQ(run.result, 0);
     WriteNativeFile(std::string(folder) + "/" + name + ".render", RenderedPlanes(&work->offscreenImage, bytes));

@@ -98,7 +98,8 @@ std::string IptcKeywords(const Bytes& file, const PsdResource& iptc) {
   for (size_t at = iptc.data; at + 5 <= iptc.data + iptc.size;) {
     if (file[at] != 0x1C) break;
     const uint16_t length = Be16(file, at + 3);
-    if (file[at + 1] == 2 && file[at + 2] == 0x19) words += std::string(file.begin() + long(at) + 5, file.begin() + long(at) + 5 + length) + "|";
+    if (file[at + 1] == 2 && file[at + 2] == 0x19)
+      words += std::string(file.begin() + long(at) + 5, file.begin() + long(at) + 5 + length) + "|";
     at += 5 + length;
   }
   return words;
@@ -258,8 +259,12 @@ TEST(PsdExport, CompositeSamplesOverTheCheckerboard) {
       {1, 90, 0, 0, {255, 255, 255, 255}},
       {1, 90, 0, 8, {204, 204, 204, 204}},
       {1, 90, 255, 8, {90, 90, 90, 255}},
-      {1, 100, 51, 0, {(255 * 204 + 100 * 51) / 255, (255 * 204 + 100 * 51) / 255, (255 * 204 + 100 * 51) / 255,
-                       (255 * 204 + 51 * 51) / 255}},
+      {1,
+       100,
+       51,
+       0,
+       {(255 * 204 + 100 * 51) / 255, (255 * 204 + 100 * 51) / 255, (255 * 204 + 100 * 51) / 255,
+        (255 * 204 + 51 * 51) / 255}},
       {2, 16384, 32768, 0, {32768, 32768, 32768, 65535, 65535}},
       {2, 32768, 32768, 8, {65535, 65535, 65535, 65535, 65535}},
       {2, 0, 0, 0, {65280, 65280, 65280, 65535, 65535}},
@@ -391,8 +396,9 @@ TEST(PsdExport, ExportsTooLargeForTheFormatAreRefused) {
     int16_t expected;
   };
   const Case cases[] = {
-      {30000, 30000, 1, kPsdTooLarge}, {23000, 23000, 1, 0},      {16384, 16384, 2, kPsdTooLarge},
-      {20000, 13000, 4, kPsdTooLarge}, {30001, 2, 1, kPsdTooLarge}, {2, 0, 1, kPsdTooLarge},
+      {30000, 30000, 1, kPsdTooLarge}, {23000, 23000, 1, 0},
+      {16384, 16384, 2, kPsdTooLarge}, {20000, 13000, 4, kPsdTooLarge},
+      {30001, 2, 1, kPsdTooLarge},     {2, 0, 1, kPsdTooLarge},
       {2, 2, 3, kPsdTooLarge},         {30000, 2, 4, 0},
   };
   for (const Case& c : cases) {

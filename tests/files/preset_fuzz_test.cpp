@@ -13,155 +13,151 @@
 
 namespace {
 
-Bytes ValidPreset(int32_t version, bool rawPreview, int32_t thumbnailBytes)
-{
-    Bytes bytes;
-    AppendInt32BE(&bytes, version);
-    for (int32_t value : {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 2, 70, 70, 0})
-        AppendInt32BE(&bytes, value);
-    if (version >= 190)
-        for (int32_t value : {245, 240, 222, 139, 99, 39})
-            AppendInt32BE(&bytes, value);
-    AppendInt32BE(&bytes, 2);
-    AppendInt32BE(&bytes, 2);
-    AppendInt32BE(&bytes, rawPreview ? 1 : 0);
-    if (rawPreview) {
-        AppendInt32BE(&bytes, 8);
-        AppendInt32BE(&bytes, 0);
-        bytes.insert(bytes.end(), 8 * 8 * 3, 0x40);
+Bytes ValidPreset(int32_t version, bool rawPreview, int32_t thumbnailBytes) {
+  Bytes bytes;
+  AppendInt32BE(&bytes, version);
+  for (int32_t value : {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 2, 70, 70, 0}) AppendInt32BE(&bytes, value);
+  if (version >= 190)
+    for (int32_t value : {245, 240, 222, 139, 99, 39}) AppendInt32BE(&bytes, value);
+  AppendInt32BE(&bytes, 2);
+  AppendInt32BE(&bytes, 2);
+  AppendInt32BE(&bytes, rawPreview ? 1 : 0);
+  if (rawPreview) {
+    AppendInt32BE(&bytes, 8);
+    AppendInt32BE(&bytes, 0);
+    bytes.insert(bytes.end(), 8 * 8 * 3, 0x40);
+  }
+  AppendInt32BE(&bytes, 77);
+  if (version >= 200) {
+    AppendInt32BE(&bytes, thumbnailBytes > 0 ? 1 : 0);
+    if (thumbnailBytes > 0) {
+      AppendInt32BE(&bytes, 128);
+      AppendInt32BE(&bytes, 128);
+      AppendInt32BE(&bytes, thumbnailBytes);
+      bytes.insert(bytes.end(), size_t(thumbnailBytes), 0xD8);
     }
-    AppendInt32BE(&bytes, 77);
-    if (version >= 200) {
-        AppendInt32BE(&bytes, thumbnailBytes > 0 ? 1 : 0);
-        if (thumbnailBytes > 0) {
-            AppendInt32BE(&bytes, 128);
-            AppendInt32BE(&bytes, 128);
-            AppendInt32BE(&bytes, thumbnailBytes);
-            bytes.insert(bytes.end(), size_t(thumbnailBytes), 0xD8);
-        }
-    }
-    return bytes;
+  }
+  return bytes;
 }
 
-bool SettingsInRange(const ParameterBlock* block)
-{
-    for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity,
-                     Slot::hue, Slot::warping, Slot::stripes})
-        if (block->slots[slot] < 0 || block->slots[slot] > 100)
-            return false;
-    return block->slots[Slot::glue] >= 1 && block->slots[Slot::glue] <= 62 && block->slots[Slot::shape] >= 1
-        && block->slots[Slot::shape] <= 7 && block->slots[Slot::stripeKind] >= 1
-        && block->slots[Slot::stripeKind] <= 4 && block->slots[Slot::merge] >= 1 && block->slots[Slot::merge] <= 4
-        && block->slots[Slot::randomSeed] >= 0 && block->slots[Slot::randomSeed] <= 2047;
+bool SettingsInRange(const ParameterBlock* block) {
+  for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity, Slot::hue,
+                   Slot::warping, Slot::stripes})
+    if (block->slots[slot] < 0 || block->slots[slot] > 100) return false;
+  return block->slots[Slot::glue] >= 1 && block->slots[Slot::glue] <= 62 && block->slots[Slot::shape] >= 1 &&
+         block->slots[Slot::shape] <= 7 && block->slots[Slot::stripeKind] >= 1 && block->slots[Slot::stripeKind] <= 4 &&
+         block->slots[Slot::merge] >= 1 && block->slots[Slot::merge] <= 4 && block->slots[Slot::randomSeed] >= 0 &&
+         block->slots[Slot::randomSeed] <= 2047;
 }
 
 }  // namespace
 
 class PresetFuzzTest : public FilesTest {
-protected:
-    // Reads the bytes as a preset; returns the result and checks the outcome.
-    int16_t Replay(const Bytes& bytes, const std::string& label)
-    {
-        WriteNativeFile(Native("hostile.kv7"), bytes);
-        WriteEffectDefaults(block.get());
-        block->slots[Slot::randomSeed] = 5;
-        globals->thumbnailWidth = globals->thumbnailHeight = 33;
-        ParameterBlock before = *block;
-        PathRecord path;
-        std::strcpy(path.path, Portable("hostile.kv7").c_str());
-        bool found = false;
-        int16_t code = ReadPresetFile(globals.get(), &path, kPresetApply, &found);
-        EXPECT_TRUE(code == 1 || code == kFileReadError) << label << " gave " << code;
-        EXPECT_TRUE(SettingsInRange(block.get())) << label;
-        if (code != 1) {
-            EXPECT_EQ(std::memcmp(&before, block.get(), sizeof before), 0) << label << ": half-read file applied";
-            EXPECT_EQ(globals->thumbnailWidth, 33) << label;
-        }
-        return code;
+ protected:
+  // Reads the bytes as a preset; returns the result and checks the outcome.
+  int16_t Replay(const Bytes& bytes, const std::string& label) {
+    WriteNativeFile(Native("hostile.kv7"), bytes);
+    WriteEffectDefaults(block.get());
+    block->slots[Slot::randomSeed] = 5;
+    globals->thumbnailWidth = globals->thumbnailHeight = 33;
+    ParameterBlock before = *block;
+    PathRecord path;
+    std::strcpy(path.path, Portable("hostile.kv7").c_str());
+    bool found = false;
+    int16_t code = ReadPresetFile(globals.get(), &path, kPresetApply, &found);
+    EXPECT_TRUE(code == 1 || code == kFileReadError) << label << " gave " << code;
+    EXPECT_TRUE(SettingsInRange(block.get())) << label;
+    if (code != 1) {
+      EXPECT_EQ(std::memcmp(&before, block.get(), sizeof before), 0) << label << ": half-read file applied";
+      EXPECT_EQ(globals->thumbnailWidth, 33) << label;
     }
+    return code;
+  }
 };
 
-TEST_F(PresetFuzzTest, TruncationAtEveryByte)
-{
-    const Bytes files[] = {ValidPreset(200, false, 40), ValidPreset(200, true, 0), ValidPreset(190, true, 0),
-                           ValidPreset(180, false, 0)};
-    for (const Bytes& whole : files) {
-        ASSERT_EQ(Replay(whole, "whole"), 1);
-        for (size_t size = 0; size < whole.size(); ++size)
-            EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), "cut at " + std::to_string(size)),
-                      kFileReadError);
-    }
+TEST_F(PresetFuzzTest, TruncationAtEveryByte) {
+  const Bytes files[] = {ValidPreset(200, false, 40), ValidPreset(200, true, 0), ValidPreset(190, true, 0),
+                         ValidPreset(180, false, 0)};
+  for (const Bytes& whole : files) {
+    ASSERT_EQ(Replay(whole, "whole"), 1);
+    for (size_t size = 0; size < whole.size(); ++size)
+      EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), "cut at " + std::to_string(size)),
+                kFileReadError);
+  }
 }
 
-TEST_F(PresetFuzzTest, LengthsThatDoNotFit)
-{
-    struct Case { const char* label; int32_t kind; int32_t count; size_t present; };
-    const Case cases[] = {
-        {"count above the buffer", 1, kThumbnailBufferSize + 1, size_t(kThumbnailBufferSize) + 1},
-        {"huge count", 1, INT_MAX, 64},
-        {"negative count", 1, -1, 0},
-        {"most negative count", 1, INT_MIN, 0},
-        {"count past the end", 1, 500, 499},
-        {"skipped kind past the end", 2, 1 << 20, 16},
-        {"negative kind", -7, 0, 0},
-    };
-    for (const Case& c : cases) {
-        Bytes bytes = ValidPreset(200, false, 0);
-        bytes.resize(100);
-        for (int32_t value : {c.kind, 64, 64, c.count})
-            AppendInt32BE(&bytes, value);
-        bytes.insert(bytes.end(), c.present, 0xFF);
-        EXPECT_EQ(Replay(bytes, c.label), kFileReadError);
-    }
-    // A raw preview whose side asks for more pixels than the file holds.
-    Bytes raw = ValidPreset(190, false, 0);
-    raw.resize(92);
-    for (int32_t value : {1, INT_MAX, 0, 77})
-        AppendInt32BE(&raw, value);
-    EXPECT_EQ(Replay(raw, "raw side huge"), kFileReadError);
-}
-
-TEST_F(PresetFuzzTest, UnknownVersions)
-{
-    for (int32_t version : {0, -1, 179, 201, 1000, INT_MAX, INT_MIN}) {
-        Bytes bytes = ValidPreset(200, false, 0);
-        PutInt32BE(bytes.data(), version);
-        EXPECT_EQ(Replay(bytes, "version " + std::to_string(version)), kFileReadError);
-    }
-}
-
-TEST_F(PresetFuzzTest, ValuesOutOfRangeAreClamped)
-{
+TEST_F(PresetFuzzTest, LengthsThatDoNotFit) {
+  struct Case {
+    const char* label;
+    int32_t kind;
+    int32_t count;
+    size_t present;
+  };
+  const Case cases[] = {
+      {"count above the buffer", 1, kThumbnailBufferSize + 1, size_t(kThumbnailBufferSize) + 1},
+      {"huge count", 1, INT_MAX, 64},
+      {"negative count", 1, -1, 0},
+      {"most negative count", 1, INT_MIN, 0},
+      {"count past the end", 1, 500, 499},
+      {"skipped kind past the end", 2, 1 << 20, 16},
+      {"negative kind", -7, 0, 0},
+  };
+  for (const Case& c : cases) {
     Bytes bytes = ValidPreset(200, false, 0);
-    for (int offset = 4; offset < 48; offset += 4)
-        PutInt32BE(&bytes[size_t(offset)], offset % 8 ? INT_MAX : INT_MIN);
-    PutInt32BE(&bytes[84], 0);
-    PutInt32BE(&bytes[88], 99);
-    PutInt32BE(&bytes[96], -1);
-    ASSERT_EQ(Replay(bytes, "wild values"), 1);
-    EXPECT_EQ(block->slots[Slot::glue], 62);
-    EXPECT_EQ(block->slots[Slot::overlap], 0);
-    EXPECT_EQ(block->slots[Slot::stripeKind], 4);
-    EXPECT_EQ(block->slots[Slot::randomSeed], 2047);  // the seed keeps its low eleven bits
+    bytes.resize(100);
+    for (int32_t value : {c.kind, 64, 64, c.count}) AppendInt32BE(&bytes, value);
+    bytes.insert(bytes.end(), c.present, 0xFF);
+    EXPECT_EQ(Replay(bytes, c.label), kFileReadError);
+  }
+  // A raw preview whose side asks for more pixels than the file holds.
+  Bytes raw = ValidPreset(190, false, 0);
+  raw.resize(92);
+  for (int32_t value : {1, INT_MAX, 0, 77}) AppendInt32BE(&raw, value);
+  EXPECT_EQ(Replay(raw, "raw side huge"), kFileReadError);
 }
 
-TEST_F(PresetFuzzTest, RandomDamage)
-{
-    std::mt19937 random(20240611u);
-    const Bytes seeds[] = {ValidPreset(200, false, 300), ValidPreset(190, true, 0)};
-    for (int round = 0; round < 1500; ++round) {
-        Bytes bytes = seeds[round % 2];
-        int damage = 1 + int(random() % 6);
-        for (int i = 0; i < damage; ++i) {
-            size_t at = random() % bytes.size();
-            switch (random() % 3) {
-            case 0: bytes[at] = uint8_t(random()); break;
-            case 1: bytes.resize(at); break;
-            default: if (at + 4 <= bytes.size()) PutInt32BE(&bytes[at], int32_t(random())); break;
-            }
-            if (bytes.empty())
-                break;
-        }
-        Replay(bytes, "round " + std::to_string(round));
+TEST_F(PresetFuzzTest, UnknownVersions) {
+  for (int32_t version : {0, -1, 179, 201, 1000, INT_MAX, INT_MIN}) {
+    Bytes bytes = ValidPreset(200, false, 0);
+    PutInt32BE(bytes.data(), version);
+    EXPECT_EQ(Replay(bytes, "version " + std::to_string(version)), kFileReadError);
+  }
+}
+
+TEST_F(PresetFuzzTest, ValuesOutOfRangeAreClamped) {
+  Bytes bytes = ValidPreset(200, false, 0);
+  for (int offset = 4; offset < 48; offset += 4) PutInt32BE(&bytes[size_t(offset)], offset % 8 ? INT_MAX : INT_MIN);
+  PutInt32BE(&bytes[84], 0);
+  PutInt32BE(&bytes[88], 99);
+  PutInt32BE(&bytes[96], -1);
+  ASSERT_EQ(Replay(bytes, "wild values"), 1);
+  EXPECT_EQ(block->slots[Slot::glue], 62);
+  EXPECT_EQ(block->slots[Slot::overlap], 0);
+  EXPECT_EQ(block->slots[Slot::stripeKind], 4);
+  EXPECT_EQ(block->slots[Slot::randomSeed], 2047);  // the seed keeps its low eleven bits
+}
+
+TEST_F(PresetFuzzTest, RandomDamage) {
+  std::mt19937 random(20240611u);
+  const Bytes seeds[] = {ValidPreset(200, false, 300), ValidPreset(190, true, 0)};
+  for (int round = 0; round < 1500; ++round) {
+    Bytes bytes = seeds[round % 2];
+    int damage = 1 + int(random() % 6);
+    for (int i = 0; i < damage; ++i) {
+      size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = uint8_t(random());
+          break;
+        case 1:
+          bytes.resize(at);
+          break;
+        default:
+          if (at + 4 <= bytes.size()) PutInt32BE(&bytes[at], int32_t(random()));
+          break;
+      }
+      if (bytes.empty()) break;
     }
+    Replay(bytes, "round " + std::to_string(round));
+  }
 }

@@ -166,8 +166,12 @@ TEST(CommandLineTest, APresetGivesTheSamePixelsAsItsValuesSet) {
   std::string module = NativeModule();
   if (module.empty()) GTEST_SKIP() << "the native module is not built";
   const std::string preset = TempPath("look.kv7"), fromPreset = TempPath("preset.png"), fromSet = TempPath("set.png");
-  WritePreset(preset, {{Slot::stripes, 33}, {Slot::glue, 4}, {Slot::shape, 3}, {Slot::randomSeed, 77},
-                       {Slot::zoom, 60}, {Slot::merge, 2}});
+  WritePreset(preset, {{Slot::stripes, 33},
+                       {Slot::glue, 4},
+                       {Slot::shape, 3},
+                       {Slot::randomSeed, 77},
+                       {Slot::zoom, 60},
+                       {Slot::merge, 2}});
   ASSERT_EQ(RunCommand({"apply", "samples/sample.png", fromPreset, "--module", module, "--preset", preset}),
             kExitSuccess);
   ASSERT_EQ(RunCommand({"apply", "samples/sample.png", fromSet, "--module", module, "--set", "stripes=33", "--set",

@@ -23,9 +23,7 @@ void SetRowRects(FilterRecord* r, int32_t row) {
   r->inputPadding = r->outputPadding = r->maskPadding = plugInWantsEdgeReplication;
 }
 
-void ClearRects(FilterRecord* r) {
-  r->inRect = r->outRect = r->maskRect = Rect{};
-}
+void ClearRects(FilterRecord* r) { r->inRect = r->outRect = r->maskRect = Rect{}; }
 
 void InvertRow(const FilterRecord* r) {
   int32_t width = r->outRect.right - r->outRect.left;
@@ -127,8 +125,11 @@ void QB_HOSTCALL FakeFilterEntry(int16_t selector, void* parameterBlock, intptr_
       *result = FilterRows(r, g);
       if (*result != noErr) ClearRects(r);
       break;
-    case filterSelectorFinish: RecordParameters(r); break;
-    default: break;
+    case filterSelectorFinish:
+      RecordParameters(r);
+      break;
+    default:
+      break;
   }
   h->unlockProc(reinterpret_cast<Handle>(*data));
 }

@@ -32,9 +32,7 @@ void QB_HOSTCALL DisposeH(Handle handle) {
   --g_state.liveHandles;
   delete h;
 }
-int32_t QB_HOSTCALL SizeH(Handle handle) {
-  return reinterpret_cast<FakeHandle*>(handle)->size;
-}
+int32_t QB_HOSTCALL SizeH(Handle handle) { return reinterpret_cast<FakeHandle*>(handle)->size; }
 OSErr QB_HOSTCALL SetSizeH(Handle handle, int32_t size) {
   if (size < 0) return memFullErr;
   FakeHandle* h = reinterpret_cast<FakeHandle*>(handle);

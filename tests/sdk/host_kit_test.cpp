@@ -209,7 +209,8 @@ TEST_F(HostKit, WrappersUseTheHostSuiteWhenUsable) {
 TEST_F(HostKit, WrappersFallBackToOwnHandles) {
   HandleProcs unusable = fake_host::UsableHandleProcs();
   unusable.numHandleProcs = 4;
-  for (const HandleProcs* procs : {static_cast<const HandleProcs*>(nullptr), static_cast<const HandleProcs*>(&unusable)}) {
+  for (const HandleProcs* procs :
+       {static_cast<const HandleProcs*>(nullptr), static_cast<const HandleProcs*>(&unusable)}) {
     Handle h = HostNewHandle(procs, 12);
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(IsOwnHandle(h));
@@ -357,8 +358,7 @@ TEST_F(HostKit, GlobalsAllocatorRefusesBadArguments) {
   int16_t result = 0;
   intptr_t data = 0;
   EXPECT_EQ(AllocateGlobals(&result, nullptr, nullptr, 64, nullptr, nullptr), nullptr);
-  EXPECT_EQ(AllocateGlobals(&result, nullptr, nullptr, static_cast<int32_t>(sizeof(GlobalsHead)) - 1, &data,
-                            nullptr),
+  EXPECT_EQ(AllocateGlobals(&result, nullptr, nullptr, static_cast<int32_t>(sizeof(GlobalsHead)) - 1, &data, nullptr),
             nullptr);
   EXPECT_EQ(data, 0);
 }
@@ -597,11 +597,21 @@ TEST_F(HostKit, DescriptorProcsMissingPieces) {
   for (int which = 0; which < 5; ++which) {
     DescriptorSetup s;
     switch (which) {
-      case 0: s.read.openReadDescriptorProc = nullptr; break;
-      case 1: s.read.closeReadDescriptorProc = nullptr; break;
-      case 2: s.read.getKeyProc = nullptr; break;
-      case 3: s.read.getIntegerProc = nullptr; break;
-      case 4: s.read.getEnumeratedProc = nullptr; break;
+      case 0:
+        s.read.openReadDescriptorProc = nullptr;
+        break;
+      case 1:
+        s.read.closeReadDescriptorProc = nullptr;
+        break;
+      case 2:
+        s.read.getKeyProc = nullptr;
+        break;
+      case 3:
+        s.read.getIntegerProc = nullptr;
+        break;
+      case 4:
+        s.read.getEnumeratedProc = nullptr;
+        break;
     }
     EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record)) << which;
     EXPECT_TRUE(HostHasWriteDescriptorProcs(&s.record)) << which;
@@ -610,10 +620,18 @@ TEST_F(HostKit, DescriptorProcsMissingPieces) {
   for (int which = 0; which < 4; ++which) {
     DescriptorSetup s;
     switch (which) {
-      case 0: s.write.openWriteDescriptorProc = nullptr; break;
-      case 1: s.write.closeWriteDescriptorProc = nullptr; break;
-      case 2: s.write.putIntegerProc = nullptr; break;
-      case 3: s.write.putEnumeratedProc = nullptr; break;
+      case 0:
+        s.write.openWriteDescriptorProc = nullptr;
+        break;
+      case 1:
+        s.write.closeWriteDescriptorProc = nullptr;
+        break;
+      case 2:
+        s.write.putIntegerProc = nullptr;
+        break;
+      case 3:
+        s.write.putEnumeratedProc = nullptr;
+        break;
     }
     EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record)) << which;
     EXPECT_TRUE(HostHasReadDescriptorProcs(&s.record)) << which;

@@ -7,8 +7,7 @@
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
 
-inline void QB_HOSTCALL PluginEntryInProcess(int16_t selector, void* parameterBlock, intptr_t* data,
-                                             int16_t* result) {
+inline void QB_HOSTCALL PluginEntryInProcess(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
   DispatchSelector(selector, parameterBlock, data, result);
 }
 

@@ -36,16 +36,17 @@ const BYTE* ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type, DWORD* size)
 
 // --- bitmaps ----------------------------------------------------------------
 
-struct BitmapSpec { int id, width, height, bits, compression; };
+struct BitmapSpec {
+  int id, width, height, bits, compression;
+};
 
 const BitmapSpec kBitmaps[] = {
-    {239, 889, 616, 8, BI_RLE8}, {101, 135, 12, 24, BI_RGB}, {102, 135, 12, 24, BI_RGB},
-    {120, 12, 10, 24, BI_RGB},   {183, 32, 32, 24, BI_RGB},  {217, 96, 96, 24, BI_RGB},
-    {162, 303, 75, 8, BI_RGB},   {127, 110, 14, 8, BI_RGB},  {136, 21, 21, 24, BI_RGB},
-    {167, 702, 440, 8, BI_RLE8},
-    {202, 8, 8, 24, BI_RGB}, {203, 8, 8, 24, BI_RGB}, {206, 8, 8, 24, BI_RGB}, {207, 8, 8, 24, BI_RGB},
-    {208, 8, 8, 24, BI_RGB}, {210, 8, 8, 24, BI_RGB}, {211, 8, 8, 24, BI_RGB}, {212, 8, 8, 24, BI_RGB},
-    {213, 8, 8, 24, BI_RGB}, {214, 8, 8, 24, BI_RGB}, {215, 8, 8, 24, BI_RGB}, {216, 8, 8, 24, BI_RGB},
+    {239, 889, 616, 8, BI_RLE8}, {101, 135, 12, 24, BI_RGB},  {102, 135, 12, 24, BI_RGB}, {120, 12, 10, 24, BI_RGB},
+    {183, 32, 32, 24, BI_RGB},   {217, 96, 96, 24, BI_RGB},   {162, 303, 75, 8, BI_RGB},  {127, 110, 14, 8, BI_RGB},
+    {136, 21, 21, 24, BI_RGB},   {167, 702, 440, 8, BI_RLE8}, {202, 8, 8, 24, BI_RGB},    {203, 8, 8, 24, BI_RGB},
+    {206, 8, 8, 24, BI_RGB},     {207, 8, 8, 24, BI_RGB},     {208, 8, 8, 24, BI_RGB},    {210, 8, 8, 24, BI_RGB},
+    {211, 8, 8, 24, BI_RGB},     {212, 8, 8, 24, BI_RGB},     {213, 8, 8, 24, BI_RGB},    {214, 8, 8, 24, BI_RGB},
+    {215, 8, 8, 24, BI_RGB},     {216, 8, 8, 24, BI_RGB},
 };
 
 void CheckBitmaps(HMODULE module) {
@@ -61,9 +62,9 @@ void CheckBitmaps(HMODULE module) {
     std::memcpy(&header, bytes, sizeof header);
     Report(header.biWidth == s.width && header.biHeight == s.height && header.biBitCount == s.bits &&
                header.biCompression == static_cast<DWORD>(s.compression),
-           name + ": header " + Str(header.biWidth) + " x " + Str(header.biHeight) + ", " +
-               Str(header.biBitCount) + " bits, compression " + Str(header.biCompression) + " (expected " +
-               Str(s.width) + " x " + Str(s.height) + ", " + Str(s.bits) + ", " + Str(s.compression) + ")");
+           name + ": header " + Str(header.biWidth) + " x " + Str(header.biHeight) + ", " + Str(header.biBitCount) +
+               " bits, compression " + Str(header.biCompression) + " (expected " + Str(s.width) + " x " +
+               Str(s.height) + ", " + Str(s.bits) + ", " + Str(s.compression) + ")");
     HBITMAP loaded = LoadBitmapA(module, MAKEINTRESOURCEA(s.id));
     BITMAP info = {};
     bool ok = loaded && GetObjectA(loaded, sizeof info, &info) && info.bmWidth == s.width && info.bmHeight == s.height;
@@ -74,18 +75,25 @@ void CheckBitmaps(HMODULE module) {
 
 // --- icons and cursors -------------------------------------------------------
 
-struct IconSpec { int id, width, height; };
+struct IconSpec {
+  int id, width, height;
+};
 
 const IconSpec kIcons[] = {
-    {241, 64, 24}, {237, 64, 24}, {240, 64, 24}, {242, 64, 24}, {186, 64, 24}, {168, 64, 24},
-    {169, 64, 24}, {225, 64, 24}, {232, 64, 24}, {5, 11, 11},   {243, 11, 11}, {231, 11, 10},
-    {236, 10, 10}, {235, 18, 18}, {148, 32, 32},
+    {241, 64, 24}, {237, 64, 24}, {240, 64, 24}, {242, 64, 24}, {186, 64, 24},
+    {168, 64, 24}, {169, 64, 24}, {225, 64, 24}, {232, 64, 24}, {5, 11, 11},
+    {243, 11, 11}, {231, 11, 10}, {236, 10, 10}, {235, 18, 18}, {148, 32, 32},
 };
 // The 32-bit module's own pictures for Randomize, "+" and "-".
 const int kIconsOf32BitModule[] = {171, 239, 238};
 
 #pragma pack(push, 2)
-struct GroupDirEntry { BYTE width, height, colours, reserved; WORD planes, bits; DWORD bytes; WORD id; };
+struct GroupDirEntry {
+  BYTE width, height, colours, reserved;
+  WORD planes, bits;
+  DWORD bytes;
+  WORD id;
+};
 #pragma pack(pop)
 
 void CheckIcons(HMODULE module) {
@@ -121,7 +129,10 @@ void CheckIcons(HMODULE module) {
   }
 }
 
-struct CursorSpec { int id, hotX, hotY; const char* role; };
+struct CursorSpec {
+  int id, hotX, hotY;
+  const char* role;
+};
 
 const CursorSpec kCursors[] = {{107, 17, 13, "grab: the palm"}, {108, 13, 1, "pointing hand: the fingertip"}};
 
@@ -158,15 +169,28 @@ void CheckCursors(HMODULE module) {
 
 std::string ReadSzOrOrd(const BYTE*& p) {
   const WORD* w = reinterpret_cast<const WORD*>(p);
-  if (*w == 0) { p += 2; return ""; }
-  if (*w == 0xFFFF) { p += 4; return "#" + Str(w[1]); }
+  if (*w == 0) {
+    p += 2;
+    return "";
+  }
+  if (*w == 0xFFFF) {
+    p += 4;
+    return "#" + Str(w[1]);
+  }
   std::string text;
   while (*w) text += static_cast<char>(*w++);
   p = reinterpret_cast<const BYTE*>(w + 1);
   return text;
 }
 
-struct TemplateSpec { const char* name; DWORD style; int items, cx, cy; const char* caption; int points; const char* font; };
+struct TemplateSpec {
+  const char* name;
+  DWORD style;
+  int items, cx, cy;
+  const char* caption;
+  int points;
+  const char* font;
+};
 
 const DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_CAPTION;
 const DWORD kChild = DS_CONTROL | WS_CHILD;
@@ -205,10 +229,10 @@ void CheckTemplateHeaders(HMODULE module) {
       p += 2;
       font = ReadSzOrOrd(p);
     }
-    bool ok = (header.style & s.style) == s.style && header.cdit == s.items && header.cx == s.cx &&
-              header.cy == s.cy && caption == s.caption && points == s.points && font == s.font;
-    Report(ok, std::string(s.name) + ": " + Str(header.cdit) + " items, " + Str(header.cx) + " x " +
-                   Str(header.cy) + ", caption \"" + caption + "\", font " + Str(points) + " \"" + font + "\"");
+    bool ok = (header.style & s.style) == s.style && header.cdit == s.items && header.cx == s.cx && header.cy == s.cy &&
+              caption == s.caption && points == s.points && font == s.font;
+    Report(ok, std::string(s.name) + ": " + Str(header.cdit) + " items, " + Str(header.cx) + " x " + Str(header.cy) +
+                   ", caption \"" + caption + "\", font " + Str(points) + " \"" + font + "\"");
   }
   DWORD size = 0;
   const BYTE* p = ResourceBytes(module, "VEVAREDERAZIZERUD", MAKEINTRESOURCEA(5), &size);
@@ -218,7 +242,8 @@ void CheckTemplateHeaders(HMODULE module) {
     Report(!(header.style & WS_SYSMENU), "VEVAREDERAZIZERUD has no system menu");
   }
   for (const char* name : kTemplatesOf32BitModule) {
-    Report(!ResourceBytes(module, name, MAKEINTRESOURCEA(5), &size), std::string(name) + " belongs to the 32-bit module only");
+    Report(!ResourceBytes(module, name, MAKEINTRESOURCEA(5), &size),
+           std::string(name) + " belongs to the 32-bit module only");
   }
 }
 
@@ -226,17 +251,38 @@ INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 enum ItemKind { kPush, kDefault, kIconButton, kHidden, kEdit, kList, kLogo };
 
-struct ItemSpec { int id; ItemKind kind; const char* text; };
+struct ItemSpec {
+  int id;
+  ItemKind kind;
+  const char* text;
+};
 
 std::vector<ItemSpec> MainDialogItems() {
-  std::vector<ItemSpec> items = {
-      {3, kDefault, "&OK"}, {2, kPush, "&Cancel"}, {34, kPush, "%"}, {16, kLogo, ""},
-      {22, kIconButton, "&Save"}, {23, kIconButton, "&Randomize"}, {24, kIconButton, "&Load"},
-      {32, kIconButton, "+"}, {33, kIconButton, "-"}, {36, kIconButton, "N"}, {42, kIconButton, "^"},
-      {52, kIconButton, "&Undo"}, {54, kIconButton, "&Randomseed"}, {55, kIconButton, "&Dice3"},
-      {56, kIconButton, "&Dice3_"}, {74, kIconButton, "Reset"}, {75, kIconButton, "PSD"},
-      {76, kIconButton, "info"}, {4, kList, ""}, {26, kList, ""}, {43, kList, ""}, {51, kList, ""},
-      {35, kHidden, ""}, {18, kHidden, ""}, {119, kHidden, ""}};
+  std::vector<ItemSpec> items = {{3, kDefault, "&OK"},
+                                 {2, kPush, "&Cancel"},
+                                 {34, kPush, "%"},
+                                 {16, kLogo, ""},
+                                 {22, kIconButton, "&Save"},
+                                 {23, kIconButton, "&Randomize"},
+                                 {24, kIconButton, "&Load"},
+                                 {32, kIconButton, "+"},
+                                 {33, kIconButton, "-"},
+                                 {36, kIconButton, "N"},
+                                 {42, kIconButton, "^"},
+                                 {52, kIconButton, "&Undo"},
+                                 {54, kIconButton, "&Randomseed"},
+                                 {55, kIconButton, "&Dice3"},
+                                 {56, kIconButton, "&Dice3_"},
+                                 {74, kIconButton, "Reset"},
+                                 {75, kIconButton, "PSD"},
+                                 {76, kIconButton, "info"},
+                                 {4, kList, ""},
+                                 {26, kList, ""},
+                                 {43, kList, ""},
+                                 {51, kList, ""},
+                                 {35, kHidden, ""},
+                                 {18, kHidden, ""},
+                                 {119, kHidden, ""}};
   for (int id : {6, 10, 11, 12, 13, 31, 41, 45, 46}) items.push_back({id, kHidden, ""});
   for (int id : {7, 8, 21, 27, 28, 29, 40, 48, 50}) items.push_back({id, kEdit, ""});
   for (int id : {14, 15, 17, 19, 20, 25, 30, 38, 39, 44, 47, 49, 53}) items.push_back({id, kHidden, ""});
@@ -244,7 +290,11 @@ std::vector<ItemSpec> MainDialogItems() {
   return items;
 }
 
-struct TemplateItem { int id; std::string cls, text; DWORD style; };
+struct TemplateItem {
+  int id;
+  std::string cls, text;
+  DWORD style;
+};
 
 // The items of a DLGTEMPLATE (not the extended form) as the template states
 // them: some controls change their own style once created (a list hands its
@@ -285,15 +335,21 @@ bool CheckItemStyle(ItemKind kind, const TemplateItem& item) {
   const bool visible = style & WS_VISIBLE;
   auto is = [&](const char* cls) { return !lstrcmpiA(item.cls.c_str(), cls); };
   switch (kind) {
-    case kPush: return is("Button") && visible && (style & 0xF) == BS_PUSHBUTTON && !(style & BS_ICON);
-    case kDefault: return is("Button") && visible && (style & 0xF) == BS_DEFPUSHBUTTON;
-    case kIconButton: return is("Button") && visible && (style & 0xF) == BS_PUSHBUTTON && (style & BS_ICON);
-    case kHidden: return is("Static") && !visible;
-    case kEdit: return is("Edit") && visible && (style & ES_AUTOHSCROLL) && (style & WS_BORDER);
+    case kPush:
+      return is("Button") && visible && (style & 0xF) == BS_PUSHBUTTON && !(style & BS_ICON);
+    case kDefault:
+      return is("Button") && visible && (style & 0xF) == BS_DEFPUSHBUTTON;
+    case kIconButton:
+      return is("Button") && visible && (style & 0xF) == BS_PUSHBUTTON && (style & BS_ICON);
+    case kHidden:
+      return is("Static") && !visible;
+    case kEdit:
+      return is("Edit") && visible && (style & ES_AUTOHSCROLL) && (style & WS_BORDER);
     case kList:
       return is("ComboBox") && visible && (style & 0x3) == CBS_DROPDOWNLIST && (style & CBS_NOINTEGRALHEIGHT) &&
              (style & WS_VSCROLL);
-    case kLogo: return is("Static") && visible && (style & SS_TYPEMASK) == SS_BITMAP && item.text == "#183";
+    case kLogo:
+      return is("Static") && visible && (style & SS_TYPEMASK) == SS_BITMAP && item.text == "#183";
   }
   return false;
 }
@@ -310,8 +366,8 @@ void CheckMainDialogItems(HMODULE module) {
   if (!bytes) return;
   std::vector<TemplateItem> items = ReadTemplateItems(bytes);
   std::vector<ItemSpec> expected = MainDialogItems();
-  Report(items.size() == expected.size(), "VEVAREDERAZIZERUD: " + Str(items.size()) + " items, expected " +
-                                              Str(expected.size()));
+  Report(items.size() == expected.size(),
+         "VEVAREDERAZIZERUD: " + Str(items.size()) + " items, expected " + Str(expected.size()));
   for (const ItemSpec& want : expected) {
     std::string name = "VEVAREDERAZIZERUD item " + Str(want.id);
     const TemplateItem* found = nullptr;
@@ -346,8 +402,8 @@ void CheckMainDialogItems(HMODULE module) {
 
 // The small dialogs must be creatable: that loads their pictures and icon.
 void CheckSmallDialogsCreate(HMODULE module) {
-  for (const char* name : {"CHOOSEPSDWITHSIZE", "ZELTO_PROGRESS", "ABOUTBOX", "VIRNO_INFO_BOX", "REFUSAL2",
-                           "REFUSAL3", "NOT_ENOUGH_MEMORY"}) {
+  for (const char* name : {"CHOOSEPSDWITHSIZE", "ZELTO_PROGRESS", "ABOUTBOX", "VIRNO_INFO_BOX", "REFUSAL2", "REFUSAL3",
+                           "NOT_ENOUGH_MEMORY"}) {
     HWND dialog = CreateDialogParamA(module, name, nullptr, QuietDialogProc, 0);
     Report(dialog != nullptr, std::string(name) + ": created");
     if (!dialog) continue;
@@ -358,7 +414,8 @@ void CheckSmallDialogsCreate(HMODULE module) {
       }
       char text[64] = {};
       GetDlgItemTextA(dialog, QB_IDC_ABOUT_WEBSITE, text, sizeof text);
-      Report(std::string(text) == "Visit Brackenworth's website...", std::string("ABOUTBOX button 5: \"") + text + "\"");
+      Report(std::string(text) == "Visit Brackenworth's website...",
+             std::string("ABOUTBOX button 5: \"") + text + "\"");
     }
     if (!std::strcmp(name, "VIRNO_INFO_BOX")) {
       Report(SendDlgItemMessageA(dialog, QB_IDC_INFO_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0,
@@ -443,8 +500,8 @@ void ShowSkin(HMODULE module, const char* screenshot) {
   cls.lpszClassName = "QuillabrandSkinProbe";
   cls.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
   RegisterClassA(&cls);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, cls.lpszClassName, "Quillabrand skin", WS_POPUP | WS_VISIBLE, 0, 0,
-                                889, 616, nullptr, nullptr, cls.hInstance, nullptr);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, cls.lpszClassName, "Quillabrand skin", WS_POPUP | WS_VISIBLE, 0, 0, 889,
+                                616, nullptr, nullptr, cls.hInstance, nullptr);
   RECT client = {};
   GetClientRect(window, &client);
   Report(client.right == 889 && client.bottom == 616, "skin window client area 889 x 616");
