@@ -3,15 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "params/effect_settings.h"
 #include "sdk/host_interface.h"
 
 struct PluginGlobals;
 
 constexpr int kScriptParameterCount = 14;
-constexpr DescriptorTypeID kScriptIntegerType = FourCharCode("long");
-constexpr DescriptorTypeID kGlueEnumType = FourCharCode("GLty");
-constexpr DescriptorTypeID kShapeEnumType = FourCharCode("Qsty");
-constexpr DescriptorTypeID kStripeEnumType = FourCharCode("Qtty");
 constexpr uint32_t kNoScriptCode = FourCharCode("<NO>");
 constexpr OSErr kMissingScriptParameter = -1715;
 

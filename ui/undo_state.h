@@ -1,17 +1,12 @@
-// The copy of the effect settings kept by the two undo slots, by the dialog
-// for Cancel and around a whole-image render.
+// The two undo slots and the copies of the live settings in and out of a
+// snapshot.
 #pragma once
 
 #include <cstdint>
 
-struct PluginGlobals;
+#include "params/settings_snapshot.h"
 
-struct SettingsSnapshot {
-  char presetName[260];
-  int32_t overlap, stripes, glue, warping, softness, doublure, color, zoom, complexity, hue, merge;
-  int16_t gradientColours[6];
-  int32_t stripeKind, shape, randomSeed;
-};
+struct PluginGlobals;
 
 struct UndoSlot {
   SettingsSnapshot snapshot;
