@@ -1,5 +1,6 @@
-// The dialog preview: a 546 x 446 frame over a 6000 x 4000 image at the
-// default settings, as the dialog renders it after every change.
+// The dialog preview: a 546 x 446 frame over a 6000 x 4000 image, as the
+// dialog renders it after every change: at the default settings and at the
+// dearest complexity (three layers).
 #include <benchmark/benchmark.h>
 
 #include "core/filter_run.h"
@@ -10,7 +11,8 @@
 #include "tests/support/started_run.h"
 
 namespace {
-void PreviewRender(benchmark::State& state) {
+// complexity: the setting, or -1 for the default.
+void PreviewRender(benchmark::State& state, int32_t complexity) {
   HostSession session;
   HostImage image = MakeHostImage(6000, 4000, 3);
   for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>(i * 13 >> 3);
@@ -21,6 +23,8 @@ void PreviewRender(benchmark::State& state) {
     state.SkipWithError("Prepare or Start failed");
     return;
   }
+
+  if (complexity >= 0) globals->parameterBlock->slots[Slot::complexity] = complexity;
 
   Rect imageRect{0, 0, 4000, 6000};
   Rect frame{0, 0, 450, 550};  // the preview control; the fit insets it by 2
@@ -37,5 +41,6 @@ void PreviewRender(benchmark::State& state) {
   state.counters["tile_px"] = globals->workWidth * globals->workHeight;
   SetActiveHostSession(nullptr);
 }
-BENCHMARK(PreviewRender)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PreviewRender, Defaults, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PreviewRender, Complexity100, 100)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -6,14 +6,14 @@
 
 #include "effect/texture_render.h"
 
-constexpr int32_t kCellCandidates = 25;
+// Points one span evaluation takes at most.
+constexpr int32_t kTextureSpan = 64;
 
 // What one layer's centre cell gives every point in it, kept across the
-// pixels of one row span: the candidate order and, in that order, each
-// candidate's feature point and per-channel cell level. Along a row
-// neighbouring pixels mostly share a centre cell.
+// points of one row span: in patch order, each candidate's feature point and
+// per-channel cell level. Along a row neighbouring pixels mostly share a
+// centre cell.
 struct CellSortCache {
-  int32_t order[kCellCandidates];  // candidate indices 0..24 in ascending key order
   float pointX[kCellCandidates];
   float pointY[kCellCandidates];
   float levels[kCellCandidates][3];  // red, green, blue
@@ -25,20 +25,36 @@ struct CellSortCache {
 
 void MarkCellSortCacheEmpty(CellSortCache* cache);
 
-// Four points at once: points[0] the x and points[1] the y of each, which
-// are overwritten with the warped points; colours[c][n] receives channel c of
-// point n. Each point comes out as it would alone; points that share a centre
-// cell are painted together.
+// candidateOrders from the already built latticeKeys: each centre cell's
+// candidate keys sorted by the exact scheme, once per render.
+void BuildCandidateOrders(TextureTables* tables);
+
+// count points (1..kTextureSpan) at once: (x[n], y[n]), overwritten with the
+// warped points, which the next layer starts from; colour[c][n] receives
+// channel c of point n. Each point comes out exactly as it would alone.
+// mergeIndex 0..3 and shapeIndex 0..6 (anything else acts as 0); the two
+// flags are the bits of stripe kind - 1.
+void EvaluateCellTextureSpan(const TextureScalars& scalars, const TextureTables& tables, int32_t count, float* x,
+                             float* y, float* const colour[3], int32_t mergeIndex, int32_t triangleFlag,
+                             int32_t smoothingFlag, int32_t shapeIndex, CellSortCache* cache);
+
+// Four points: points[0] the x and points[1] the y of each; colours[c][n]
+// receives channel c of point n. As EvaluateCellTextureSpan.
 void EvaluateCellTextures(const TextureScalars& scalars, const TextureTables& tables, float (*points)[4],
                           float (*colours)[4], int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag,
                           int32_t shapeIndex, CellSortCache* cache);
 
-// One point: (x, y), overwritten with the warped point, which the next layer
-// starts from. colour: three channels. mergeIndex 0..3 and shapeIndex 0..6
-// (anything else acts as 0); the two flags are the bits of stripe kind - 1.
+// One point: (x, y), overwritten with the warped point; colour: three
+// channels. As EvaluateCellTextureSpan.
 void EvaluateCellTexture(const TextureScalars& scalars, const TextureTables& tables, float* point, float* colour,
                          int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag, int32_t shapeIndex,
                          CellSortCache* cache);
+
+// The painting takes four points at a time, or up to eight where the
+// processor has AVX2 (x86_64); every width gives the same bytes.
+// SelectCellPaintLanes picks the widest width the processor has that is not
+// above `lanes` (at least 4) and answers it; the widest is the first choice.
+int32_t SelectCellPaintLanes(int32_t lanes);
 
 // The steps of one patch, by index (anything outside the range acts as 0).
 // The shape's measure of the offset (dx, dy): always a square.

@@ -58,6 +58,7 @@ void BuildLatticeTables(TextureTables* tables, int32_t seed) {
   for (int32_t k = 0; k < kLatticeSize; ++k) {
     tables->latticeUnits[k] = static_cast<float>(tables->latticeBytes[k] * 0.003921568627451);
   }
+  BuildCandidateOrders(tables);
 }
 
 void BuildCellLevels(TextureTables* tables, int32_t color) {

@@ -14,6 +14,8 @@ struct BandJob;
 
 constexpr int kLatticeSize = 2048;
 constexpr int kLatticeMask = kLatticeSize - 1;
+// The 5 x 5 cells around a centre cell whose feature points may paint it.
+constexpr int kCellCandidates = 25;
 
 // The render's derived scalars (kept in PluginGlobals).
 struct TextureScalars {
@@ -34,6 +36,9 @@ struct TextureTables {
   int32_t latticeKeys[kLatticeSize];   // 0..2047
   float latticeUnits[kLatticeSize];
   float cellLevels[kLatticeSize];
+  // The candidates of a centre cell (cx, cy) in patch order, at index
+  // (149 cx + cy) mod 2048: their keys depend on nothing else.
+  uint8_t candidateOrders[kLatticeSize][kCellCandidates];
 };
 
 // The effect settings the texture reads, copied out of the ParameterBlock so
@@ -59,7 +64,7 @@ TextureLayering ComputeTextureLayering(const TextureSettings& settings);
 // texture's look depends on.
 TextureScalars ComputeTextureScalars(const TextureSettings& settings);
 
-// latticeBytes, latticeKeys and latticeUnits for a seed.
+// latticeBytes, latticeKeys, latticeUnits and candidateOrders for a seed.
 void BuildLatticeTables(TextureTables* tables, int32_t seed);
 
 // cellLevels from the color setting and the already built latticeUnits.
