@@ -1,7 +1,7 @@
 // Speed of the effect render on one thread: whole 8-bit RGB rows through the
 // row renderer and the compositor (the filter run's path, one row buffer of
 // the image's width), reported in megapixels per second; and the texture
-// colours alone, four pixels at a time as the row renderer takes them.
+// colours alone, a span of pixels at a time as the row renderer takes them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -99,10 +99,11 @@ void RenderTextureColours(benchmark::State& state) {
   for (auto _ : state) {
     CellSortCache caches[3];
     for (CellSortCache& cache : caches) MarkCellSortCacheEmpty(&cache);
-    for (int32_t i = 0; i < kWidth; i += 4) {
-      const float x[4] = {i * 0.025f, (i + 1) * 0.025f, (i + 2) * 0.025f, (i + 3) * 0.025f};
-      UnitRgba colours[4];
-      ComputeTextureColours(scalars, *tables, layering, x, row * 0.025f, caches, colours);
+    for (int32_t i = 0; i < kWidth; i += kTextureSpan) {
+      float x[kTextureSpan];
+      for (int32_t n = 0; n < kTextureSpan; ++n) x[n] = (i + n) * 0.025f;
+      UnitRgba colours[kTextureSpan];
+      ComputeTextureColours(scalars, *tables, layering, kTextureSpan, x, row * 0.025f, caches, colours);
       benchmark::DoNotOptimize(colours);
     }
     ++row;

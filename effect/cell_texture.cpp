@@ -29,7 +29,8 @@ void ExchangeEntries(int32_t* keys, int32_t* companion, int32_t a, int32_t b) {
 // The centre cell's candidates in patch order: each one's feature point and
 // levels.
 void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, CellSortCache* cache) {
-  const uint8_t* order = tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
+  const uint8_t* order =
+      tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
   const int32_t* permutation = tables.classicPermutation;
   for (int32_t i = 0; i < kCellCandidates; ++i) {
     const int32_t c = order[i];

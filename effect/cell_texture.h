@@ -6,9 +6,6 @@
 
 #include "effect/texture_render.h"
 
-// Points one span evaluation takes at most.
-constexpr int32_t kTextureSpan = 64;
-
 // What one layer's centre cell gives every point in it, kept across the
 // points of one row span: in patch order, each candidate's feature point and
 // per-channel cell level. Along a row neighbouring pixels mostly share a

@@ -20,10 +20,10 @@ namespace {
 
 constexpr int16_t kResultOutOfMemory = -108;
 
-// Lays a later layer over one channel of four colours so far: a soft-light
+// Lays a later layer over one channel of count colours so far: a soft-light
 // style mix with the layer, weighted.
-void MixLayer(float* colour, const float* layer, float weight) {
-  for (int32_t n = 0; n < 4; ++n) {
+void MixLayer(int32_t count, float* colour, const float* layer, float weight) {
+  for (int32_t n = 0; n < count; ++n) {
     const float b = colour[n];
     const float t = b < 0.5f ? 2.0f * b : 2.0f - 2.0f * b;
     const float mixed =
@@ -106,35 +106,37 @@ TextureLayering ComputeTextureLayering(const TextureSettings& settings) {
 }
 
 void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables, const TextureLayering& layering,
-                           const float* x, float y, CellSortCache* caches, UnitRgba* colours) {
-  float points[2][4];
-  for (int32_t n = 0; n < 4; ++n) {
-    points[0][n] = x[n];
-    points[1][n] = y;
+                           int32_t count, const float* x, float y, CellSortCache* caches, UnitRgba* colours) {
+  float pointX[kTextureSpan], pointY[kTextureSpan];
+  for (int32_t n = 0; n < count; ++n) {
+    pointX[n] = x[n];
+    pointY[n] = y;
   }
-  float colour[3][4];
-  float layer[3][4];
-  const auto evaluate = [&](float(*out)[4], CellSortCache* cache) {
-    EvaluateCellTextures(scalars, tables, points, out, layering.mergeIndex, layering.triangleFlag,
-                         layering.smoothingFlag, layering.shapeIndex, cache);
+  float colour[3][kTextureSpan];
+  float layer[3][kTextureSpan];
+  float* const colourChannels[3] = {colour[0], colour[1], colour[2]};
+  float* const layerChannels[3] = {layer[0], layer[1], layer[2]};
+  const auto evaluate = [&](float* const* out, CellSortCache* cache) {
+    EvaluateCellTextureSpan(scalars, tables, count, pointX, pointY, out, layering.mergeIndex, layering.triangleFlag,
+                            layering.smoothingFlag, layering.shapeIndex, cache);
   };
   const auto mix = [&](float weight) {
-    for (int32_t c = 0; c < 3; ++c) MixLayer(colour[c], layer[c], weight);
+    for (int32_t c = 0; c < 3; ++c) MixLayer(count, colour[c], layer[c], weight);
   };
   // Each layer starts from the point the previous one warped.
-  evaluate(colour, &caches[0]);
+  evaluate(colourChannels, &caches[0]);
   if (layering.weight2 > 0.0f) {
-    for (float& px : points[0]) px = (px + 287.34f) + 183.745f;
-    evaluate(layer, &caches[1]);
+    for (int32_t n = 0; n < count; ++n) pointX[n] = (pointX[n] + 287.34f) + 183.745f;
+    evaluate(layerChannels, &caches[1]);
     mix(layering.weight2);
     if (layering.weight3 > 0.0f) {
-      for (float& px : points[0]) px = (px + 237.74f) + 123.145f;
-      evaluate(layer, &caches[2]);
+      for (int32_t n = 0; n < count; ++n) pointX[n] = (pointX[n] + 237.74f) + 123.145f;
+      evaluate(layerChannels, &caches[2]);
       mix(layering.weight3);
     }
   }
   // The hue shift clamps the channels first.
-  for (int32_t n = 0; n < 4; ++n) {
+  for (int32_t n = 0; n < count; ++n) {
     colours[n] = UnitRgba{colour[0][n], colour[1][n], colour[2][n], 1.0f};
     ShiftHue(layering.hueShift, &colours[n].r, &colours[n].g, &colours[n].b);
   }
@@ -142,10 +144,9 @@ void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& t
 
 UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
                               const TextureLayering& layering, float x, float y, CellSortCache* caches) {
-  const float xs[4] = {x, x, x, x};
-  UnitRgba colours[4];
-  ComputeTextureColours(scalars, tables, layering, xs, y, caches, colours);
-  return colours[0];
+  UnitRgba colour;
+  ComputeTextureColours(scalars, tables, layering, 1, &x, y, caches, &colour);
+  return colour;
 }
 
 void SetUpTextureRender(PluginGlobals* globals) {
@@ -207,13 +208,13 @@ void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals) {
   CellSortCache caches[3];
   for (CellSortCache& cache : caches) MarkCellSortCacheEmpty(&cache);
   const CompositeRow composite = PrepareCompositeRow(row, globals);
-  // Four pixels at a time; a short last group repeats its last pixel.
-  for (int32_t i = job->first; i <= job->last; i += 4) {
-    const int32_t count = std::min<int64_t>(int64_t{job->last} - i + 1, 4);
-    float x[4];
-    for (int32_t n = 0; n < 4; ++n) x[n] = static_cast<float>(i + std::min(n, count - 1) + panX) * m;
-    UnitRgba colours[4];
-    ComputeTextureColours(globals->textureScalars, work->textureTables, layering, x, y, caches, colours);
+  // A span of pixels at a time.
+  for (int32_t i = job->first; i <= job->last; i += kTextureSpan) {
+    const int32_t count = std::min<int64_t>(int64_t{job->last} - i + 1, kTextureSpan);
+    float x[kTextureSpan];
+    for (int32_t n = 0; n < count; ++n) x[n] = static_cast<float>(i + n + panX) * m;
+    UnitRgba colours[kTextureSpan];
+    ComputeTextureColours(globals->textureScalars, work->textureTables, layering, count, x, y, caches, colours);
     for (int32_t n = 0; n < count; ++n) CompositeRowPixel(composite, i + n, &colours[n]);
   }
 }

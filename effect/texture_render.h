@@ -16,6 +16,8 @@ constexpr int kLatticeSize = 2048;
 constexpr int kLatticeMask = kLatticeSize - 1;
 // The 5 x 5 cells around a centre cell whose feature points may paint it.
 constexpr int kCellCandidates = 25;
+// Points one span of the texture takes at most.
+constexpr int kTextureSpan = 64;
 
 // The render's derived scalars (kept in PluginGlobals).
 struct TextureScalars {
@@ -73,11 +75,11 @@ void BuildCellLevels(TextureTables* tables, int32_t color);
 // Everything seed- and settings-dependent: lattice, noise tables, cell levels.
 void BuildTextureTables(TextureTables* tables, const TextureSettings& settings);
 
-// Four pixels' texture colours at the texture points (x[n], y), each as it
-// would come alone: up to three layers, clamped and hue-shifted; alpha 1.
-// caches: one per layer.
+// count pixels' (1..kTextureSpan) texture colours at the texture points
+// (x[n], y), each as it would come alone: up to three layers, clamped and
+// hue-shifted; alpha 1. caches: one per layer.
 void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables, const TextureLayering& layering,
-                           const float* x, float y, CellSortCache* caches, UnitRgba* colours);
+                           int32_t count, const float* x, float y, CellSortCache* caches, UnitRgba* colours);
 // One pixel's texture colour at texture point (x, y).
 UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
                               const TextureLayering& layering, float x, float y, CellSortCache* caches);
