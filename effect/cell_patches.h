@@ -145,12 +145,14 @@ template <typename V>
   }
 }
 
-// sqrt(m) / R per lane: the square root in single, its reciprocal in double
-// rounded to single, as InvSqrtF. InvSqrtF(0) is infinite, so the centre is
-// taken directly.
+// sqrt(m) / R per lane: the square root in single, its reciprocal as
+// InvSqrtF forms it, in double rounded to single. A quotient of two singles
+// formed in double and rounded to single is the single quotient (double
+// carries more than twice the digits), so the division runs in single.
+// InvSqrtF(0) is infinite, so the centre is taken directly.
 template <typename V>
 [[gnu::always_inline]] inline V NormalisedDistance(V m, float inverseRadius) {
-  const V inverse = Narrow(1.0 / Widen(SquareRoot(m)));
+  const V inverse = 1.0f / SquareRoot(m);
   return Select(m == 0.0f, V{}, inverse * (m * inverseRadius));
 }
 
@@ -202,13 +204,16 @@ void PaintPatches(const PatchPass& pass) {
   // the points.
   V measures[kCellCandidates];
   M reaches[kCellCandidates];
+  for (int32_t k = 0; k < kCellCandidates; ++k) {
+    measures[k] = MeasureShape<V>(Shape, wx - cache.pointX[k], wy - cache.pointY[k]);
+    reaches[k] = (measures[k] < radiusSq) & active;
+  }
   int32_t reached[kCellCandidates];
   int32_t count = 0;
   for (int32_t i = 0; i < kCellCandidates; ++i) {
-    measures[i] = MeasureShape<V>(Shape, wx - cache.pointX[i], wy - cache.pointY[i]);
-    reaches[i] = (measures[i] < radiusSq) & active;
-    reached[count] = i;
-    count += AnyLane(reaches[i]) ? 1 : 0;
+    const int32_t k = cache.order[i];
+    reached[count] = k;
+    count += AnyLane(reaches[k]) ? 1 : 0;
   }
 
   // Each patch's weight and profile: independent of one another, so they are
@@ -234,13 +239,15 @@ void PaintPatches(const PatchPass& pass) {
   V current[3];
   for (int32_t c = 0; c < 3; ++c) std::memcpy(&current[c], laneColour[c], sizeof current[c]);
   for (int32_t n = 0; n < count; ++n) {
-    const int32_t i = reached[n];
+    const int32_t k = reached[n];
+    // Side by side, the three chains hide one another's latency.
+#pragma GCC unroll 3
     for (int32_t c = 0; c < 3; ++c) {
-      V bright = (profiles[n] * cache.levels[i][c]) * scalars.doublureGain;
+      V bright = (profiles[n] * cache.levels[k][c]) * scalars.doublureGain;
       bright = Select(bright > 1.0f, 2.0f - bright, bright);
       bright = Select(bright < 0.0f, -bright, bright);
       const V merged = MergeLevels<V>(Merge, bright, current[c]);
-      current[c] = Select(reaches[i], merged * weights[n] + keeps[n] * current[c], current[c]);
+      current[c] = Select(reaches[k], merged * weights[n] + keeps[n] * current[c], current[c]);
     }
   }
   for (int32_t c = 0; c < 3; ++c) {

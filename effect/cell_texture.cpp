@@ -26,28 +26,45 @@ void ExchangeEntries(int32_t* keys, int32_t* companion, int32_t a, int32_t b) {
   companion[b] = other;
 }
 
-// The centre cell's candidates in patch order: each one's feature point and
-// levels.
-void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, CellSortCache* cache) {
-  const uint8_t* order =
-      tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
+// The feature point and levels of the cell (cellX, cellY) into entry k.
+void FillCandidate(const TextureTables& tables, int32_t cellX, int32_t cellY, int32_t k, CellSortCache* cache) {
   const int32_t* permutation = tables.classicPermutation;
-  for (int32_t i = 0; i < kCellCandidates; ++i) {
-    const int32_t c = order[i];
-    const int32_t cellX = cx - 2 + c / 5;
-    const int32_t cellY = cy - 2 + c % 5;
-    const uint32_t ux = static_cast<uint32_t>(cellX);
-    const uint32_t uy = static_cast<uint32_t>(cellY);
-    const int32_t hx = LatticeIndex(31u * ux + 11u * uy + 742u);
-    const int32_t hy = LatticeIndex(11u * ux + 31u * uy + 424u);
-    cache->pointX[i] = static_cast<float>(tables.latticeBytes[hx] / 256.0) + static_cast<float>(cellX);
-    cache->pointY[i] = static_cast<float>(tables.latticeBytes[hy] / 256.0) + static_cast<float>(cellY);
-    const uint32_t base = static_cast<uint32_t>(permutation[ux & 255u]) + uy;
-    for (int32_t j = 0; j < 3; ++j) {
-      const int32_t hash = static_cast<int32_t>((base + 77u * static_cast<uint32_t>(j)) & 255u);
-      cache->levels[i][j] = tables.cellLevels[permutation[hash]];
+  const uint32_t ux = static_cast<uint32_t>(cellX);
+  const uint32_t uy = static_cast<uint32_t>(cellY);
+  const int32_t hx = LatticeIndex(31u * ux + 11u * uy + 742u);
+  const int32_t hy = LatticeIndex(11u * ux + 31u * uy + 424u);
+  cache->pointX[k] = static_cast<float>(tables.latticeBytes[hx] / 256.0) + static_cast<float>(cellX);
+  cache->pointY[k] = static_cast<float>(tables.latticeBytes[hy] / 256.0) + static_cast<float>(cellY);
+  const uint32_t base = static_cast<uint32_t>(permutation[ux & 255u]) + uy;
+  for (int32_t j = 0; j < 3; ++j) {
+    const int32_t hash = static_cast<int32_t>((base + 77u * static_cast<uint32_t>(j)) & 255u);
+    cache->levels[k][j] = tables.cellLevels[permutation[hash]];
+  }
+}
+
+// The centre cell's candidates. A centre cell near the cached one shares
+// most of them: those move over, and only the others are computed.
+void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, CellSortCache* cache) {
+  const int64_t dx = int64_t{cx} - cache->cellX;
+  const int64_t dy = int64_t{cy} - cache->cellY;
+  const bool near = cache->valid && dx > -5 && dx < 5 && dy > -5 && dy < 5;
+  const CellSortCache old = *cache;
+  for (int32_t a = 0; a < 5; ++a) {
+    for (int32_t b = 0; b < 5; ++b) {
+      const int32_t k = 5 * a + b;
+      const int64_t oldA = a + dx;
+      const int64_t oldB = b + dy;
+      if (near && oldA >= 0 && oldA < 5 && oldB >= 0 && oldB < 5) {
+        const int64_t from = 5 * oldA + oldB;
+        cache->pointX[k] = old.pointX[from];
+        cache->pointY[k] = old.pointY[from];
+        for (int32_t j = 0; j < 3; ++j) cache->levels[k][j] = old.levels[from][j];
+      } else {
+        FillCandidate(tables, cx - 2 + a, cy - 2 + b, k, cache);
+      }
     }
   }
+  cache->order = tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
   cache->cellX = cx;
   cache->cellY = cy;
   cache->valid = true;

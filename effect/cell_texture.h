@@ -7,10 +7,12 @@
 #include "effect/texture_render.h"
 
 // What one layer's centre cell gives every point in it, kept across the
-// points of one row span: in patch order, each candidate's feature point and
-// per-channel cell level. Along a row neighbouring pixels mostly share a
-// centre cell.
+// points of one row span: the candidate order and each candidate's feature
+// point and per-channel cell level. Along a row neighbouring pixels mostly
+// share a centre cell, and neighbouring centre cells most candidates.
 struct CellSortCache {
+  const uint8_t* order;  // candidates in patch order (a row of candidateOrders)
+  // By candidate k = 5a + b, the cell (cellX - 2 + a, cellY - 2 + b).
   float pointX[kCellCandidates];
   float pointY[kCellCandidates];
   float levels[kCellCandidates][3];  // red, green, blue
