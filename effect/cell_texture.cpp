@@ -1,5 +1,7 @@
 #include "effect/cell_texture.h"
 
+#include <cstring>
+
 #include "effect/cell_patches.h"
 #include "effect/gradient_noise.h"
 
@@ -142,6 +144,7 @@ void SortKeysWithIndex(int32_t* keys, int32_t* companion, int32_t lo, int32_t hi
 }
 
 void BuildCandidateOrders(TextureTables* tables) {
+  if (std::memcmp(tables->orderedKeys, tables->latticeKeys, sizeof tables->orderedKeys) == 0) return;
   for (int32_t h = 0; h < kLatticeSize; ++h) {
     int32_t keys[kCellCandidates];
     int32_t order[kCellCandidates];
@@ -154,6 +157,7 @@ void BuildCandidateOrders(TextureTables* tables) {
     SortKeysWithIndex(keys, order, 0, kCellCandidates - 1);
     for (int32_t i = 0; i < kCellCandidates; ++i) tables->candidateOrders[h][i] = static_cast<uint8_t>(order[i]);
   }
+  std::memcpy(tables->orderedKeys, tables->latticeKeys, sizeof tables->orderedKeys);
 }
 
 void EvaluateCellTextureSpan(const TextureScalars& scalars, const TextureTables& tables, int32_t count, float* x,

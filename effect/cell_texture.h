@@ -25,7 +25,9 @@ struct CellSortCache {
 void MarkCellSortCacheEmpty(CellSortCache* cache);
 
 // candidateOrders from the already built latticeKeys: each centre cell's
-// candidate keys sorted by the exact scheme, once per render.
+// candidate keys sorted by the exact scheme. The keys do not change with the
+// seed, so the orders are sorted again only when they were sorted from other
+// keys.
 void BuildCandidateOrders(TextureTables* tables);
 
 // count points (1..kTextureSpan) at once: (x[n], y[n]), overwritten with the

@@ -41,6 +41,7 @@ struct TextureTables {
   // The candidates of a centre cell (cx, cy) in patch order, at index
   // (149 cx + cy) mod 2048: their keys depend on nothing else.
   uint8_t candidateOrders[kLatticeSize][kCellCandidates];
+  int32_t orderedKeys[kLatticeSize];  // the latticeKeys candidateOrders were sorted from
 };
 
 // The effect settings the texture reads, copied out of the ParameterBlock so

@@ -273,3 +273,47 @@ TEST(CellTexture, FourPointsTogetherEqualEachAlone) {
     }
   }
 }
+
+// Each centre cell's row of candidateOrders is its candidates' keys sorted
+// by the exact scheme, also after the keys change.
+TEST(CandidateOrders, AreEachCentreCellsSortedKeys) {
+  const Texture t = MakeTexture(Settings(77));
+  const auto expectSorted = [&](int32_t cx, int32_t cy) {
+    int32_t keys[25], order[25];
+    for (int32_t k = 0; k < 25; ++k) {
+      const uint32_t hk = 149u * static_cast<uint32_t>(cx - 2 + k / 5) + static_cast<uint32_t>(cy - 2 + k % 5);
+      keys[k] = t.tables->latticeKeys[hk & 2047u];
+      order[k] = k;
+    }
+    SortKeysWithIndex(keys, order, 0, 24);
+    const uint8_t* row =
+        t.tables->candidateOrders[(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy)) & 2047u];
+    for (int32_t i = 0; i < 25; ++i) ASSERT_EQ(row[i], order[i]) << cx << ", " << cy << " at " << i;
+  };
+  const int32_t cells[][2] = {{0, 0}, {5, -3}, {-7, 12}, {-1, -1}, {1073741824, -1073741824}, {13, 2047}};
+  for (const auto& cell : cells) expectSorted(cell[0], cell[1]);
+  for (int32_t& key : t.tables->latticeKeys) key = 2047 - key;
+  BuildCandidateOrders(t.tables.get());
+  for (const auto& cell : cells) expectSorted(cell[0], cell[1]);
+}
+
+// A cache that walks from centre cell to centre cell, near and far, in every
+// direction, gives the colours of a cache filled afresh.
+TEST(CellTexture, AWalkingCacheGivesTheColoursOfAFreshOne) {
+  const Texture t = MakeTexture(Settings(91, 60, 0));
+  const float path[][2] = {{3.5f, 7.5f},  {4.5f, 7.5f},  {3.5f, 7.5f},   {3.5f, 8.5f},  {3.5f, 7.5f},
+                           {7.5f, 11.5f}, {3.5f, 7.5f},  {8.5f, 7.5f},   {8.5f, 2.5f},  {10.5f, -0.5f},
+                           {-0.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, -2.5f}, {2.5f, -6.5f}, {1e9f, 3.5f},
+                           {1e9f, 4.5f},  {-1e9f, 4.5f}, {6.5f, 3.5f},   {2.5f, 7.5f},  {6.5f, 3.5f}};
+  for (int shape = 0; shape < 7; ++shape) {
+    CellSortCache warm;
+    MarkCellSortCacheEmpty(&warm);
+    for (const auto& p : path) {
+      CellSortCache fresh;
+      MarkCellSortCacheEmpty(&fresh);
+      const Sample a = Evaluate(t, p[0], p[1], &warm, 1, 0, 0, shape);
+      const Sample b = Evaluate(t, p[0], p[1], &fresh, 1, 0, 0, shape);
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(a.colour[c], b.colour[c]) << p[0] << ", " << p[1];
+    }
+  }
+}
