@@ -47,23 +47,26 @@ void FillCandidate(const TextureTables& tables, int32_t cellX, int32_t cellY, in
 // The centre cell's candidates. A centre cell near the cached one shares
 // most of them: those move over, and only the others are computed.
 void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, CellSortCache* cache) {
-  const int64_t dx = int64_t{cx} - cache->cellX;
-  const int64_t dy = int64_t{cy} - cache->cellY;
-  const bool near = cache->valid && dx > -5 && dx < 5 && dy > -5 && dy < 5;
-  const CellSortCache old = *cache;
-  for (int32_t a = 0; a < 5; ++a) {
-    for (int32_t b = 0; b < 5; ++b) {
-      const int32_t k = 5 * a + b;
-      const int64_t oldA = a + dx;
-      const int64_t oldB = b + dy;
-      if (near && oldA >= 0 && oldA < 5 && oldB >= 0 && oldB < 5) {
-        const int64_t from = 5 * oldA + oldB;
-        cache->pointX[k] = old.pointX[from];
-        cache->pointY[k] = old.pointY[from];
-        for (int32_t j = 0; j < 3; ++j) cache->levels[k][j] = old.levels[from][j];
-      } else {
-        FillCandidate(tables, cx - 2 + a, cy - 2 + b, k, cache);
-      }
+  // An empty cache counts as far away.
+  const int64_t dx = cache->valid ? int64_t{cx} - cache->cellX : 5;
+  const int64_t dy = cache->valid ? int64_t{cy} - cache->cellY : 5;
+  const bool near = dx > -5 && dx < 5 && dy > -5 && dy < 5;
+  // Every kept entry moves by the same distance, so a walk away from the
+  // direction of the move reads each one before it is overwritten.
+  const int32_t shift = near ? static_cast<int32_t>(5 * dx + dy) : 0;
+  for (int32_t step = 0; step < kCellCandidates; ++step) {
+    const int32_t k = shift >= 0 ? step : kCellCandidates - 1 - step;
+    const int32_t a = k / 5;
+    const int32_t b = k % 5;
+    const int64_t oldA = a + dx;
+    const int64_t oldB = b + dy;
+    if (near && oldA >= 0 && oldA < 5 && oldB >= 0 && oldB < 5) {
+      const int32_t from = k + shift;
+      cache->pointX[k] = cache->pointX[from];
+      cache->pointY[k] = cache->pointY[from];
+      for (int32_t j = 0; j < 3; ++j) cache->levels[k][j] = cache->levels[from][j];
+    } else {
+      FillCandidate(tables, cx - 2 + a, cy - 2 + b, k, cache);
     }
   }
   cache->order = tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
