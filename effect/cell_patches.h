@@ -24,15 +24,22 @@
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// What one pass of the painter reads and writes: `count` points from x, y
-// and colour[c] on, all inside the centre cell whose data `cache` holds.
+// Up to four points of a span, from `first` on, that share a centre cell.
+struct PatchGroup {
+  const CellCandidates* cell;
+  int32_t first;
+  int32_t count;  // 0..4
+};
+
+// What one pass of the painter reads and writes: the points of its groups in
+// the span's x, y and colour[c]; lanes 0..3 take the first group, lanes 4..7
+// (where there are eight) the second.
 struct PatchPass {
   const TextureScalars* scalars;
-  const CellSortCache* cache;
   const float* x;
   const float* y;
   float* colour[3];
-  int32_t count;
+  PatchGroup groups[2];
   int32_t triangleFlag, smoothingFlag;
 };
 
@@ -66,13 +73,16 @@ inline double Widen(float v) { return v; }
 inline float Narrow(double v) { return static_cast<float>(v); }
 [[gnu::always_inline]] inline Float4 Narrow(Double4 v) { return __builtin_convertvector(v, Float4); }
 
-[[gnu::always_inline]] inline bool AnyLane(Int4 m) {
+// Bit l set when lane l is marked.
+[[gnu::always_inline]] inline int32_t LaneBits(Int4 m) {
 #if defined(__SSE__)
-  return _mm_movemask_ps(reinterpret_cast<__m128>(m)) != 0;
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
 #else
-  return (m[0] | m[1] | m[2] | m[3]) != 0;
+  return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
 #endif
 }
+// Four lanes hold one value, or eight lanes two: a for lanes 0..3, b for 4..7.
+[[gnu::always_inline]] inline Float4 FromGroups(Float4, float a, float) { return Float4{} + a; }
 [[gnu::always_inline]] inline Float4 SquareRoot(Float4 v) {
 #if defined(__SSE__)
   return _mm_sqrt_ps(v);
@@ -89,7 +99,8 @@ typedef double Double8 __attribute__((vector_size(64)));
 
 [[gnu::always_inline]] inline Double8 Widen(Float8 v) { return __builtin_convertvector(v, Double8); }
 [[gnu::always_inline]] inline Float8 Narrow(Double8 v) { return __builtin_convertvector(v, Float8); }
-[[gnu::always_inline]] inline bool AnyLane(Int8 m) { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0; }
+[[gnu::always_inline]] inline int32_t LaneBits(Int8 m) { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)); }
+[[gnu::always_inline]] inline Float8 FromGroups(Float8, float a, float b) { return Float8{a, a, a, a, b, b, b, b}; }
 [[gnu::always_inline]] inline Float8 SquareRoot(Float8 v) { return _mm256_sqrt_ps(v); }
 #endif
 
@@ -175,49 +186,74 @@ template <typename V>
   return p;
 }
 
+// A candidate's value in every lane: from one cell, or from the cell of
+// each group.
+template <bool OneCell, typename V>
+[[gnu::always_inline]] inline V Spread(float a, float b) {
+  return OneCell ? V{} + a : FromGroups(V{}, a, b);
+}
+
 // The patches of the pass's points, one point per lane, for a fixed shape
-// and merge; lanes beyond the pass's count take part in nothing.
-template <typename V, int32_t Shape, int32_t Merge>
-void PaintPatches(const PatchPass& pass) {
+// and merge. Each group of four lanes takes its own centre cell's
+// candidates in that cell's order, skipping those none of its lanes reach;
+// lanes beyond a group's count take part in nothing. When every group is in
+// one cell, the lanes go through its candidates together.
+template <typename V, int32_t Shape, int32_t Merge, bool OneCell>
+[[gnu::always_inline]] inline void PaintPatchesOf(const PatchPass& pass) {
   using M = decltype(V{} < V{});
   constexpr int32_t kLanes = sizeof(V) / sizeof(float);
-  float laneX[kLanes], laneY[kLanes], laneColour[3][kLanes];
-  int32_t laneActive[kLanes];
+  constexpr int32_t kGroups = kLanes / 4;
+  constexpr int32_t kLists = OneCell ? 1 : kGroups;
+  float laneX[kLanes] = {}, laneY[kLanes] = {}, laneColour[3][kLanes] = {};
+  int32_t laneActive[kLanes] = {}, laneFirstGroup[kLanes];
   for (int32_t l = 0; l < kLanes; ++l) {
-    const int32_t from = l < pass.count ? l : 0;
-    laneX[l] = pass.x[from];
-    laneY[l] = pass.y[from];
-    for (int32_t c = 0; c < 3; ++c) laneColour[c][l] = pass.colour[c][from];
-    laneActive[l] = l < pass.count ? -1 : 0;
+    const PatchGroup& group = pass.groups[l / 4];
+    laneFirstGroup[l] = l < 4 ? -1 : 0;
+    if (l % 4 >= group.count) continue;
+    const int32_t n = group.first + l % 4;
+    laneX[l] = pass.x[n];
+    laneY[l] = pass.y[n];
+    for (int32_t c = 0; c < 3; ++c) laneColour[c][l] = pass.colour[c][n];
+    laneActive[l] = -1;
   }
   V wx, wy;
-  M active;
+  M active, firstGroup;
   std::memcpy(&wx, laneX, sizeof wx);
   std::memcpy(&wy, laneY, sizeof wy);
   std::memcpy(&active, laneActive, sizeof active);
-  const CellSortCache& cache = *pass.cache;
+  std::memcpy(&firstGroup, laneFirstGroup, sizeof firstGroup);
+  const CellCandidates& cellA = *pass.groups[0].cell;
+  const CellCandidates& cellB = *pass.groups[kGroups - 1].cell;
   const TextureScalars& scalars = *pass.scalars;
   const float radius = scalars.cellRadius;
   const float radiusSq = radius * radius;
 
-  // The candidates some lane reaches, in patch order; which ones depends on
-  // the points.
+  // Every lane's measure to its cell's candidate k.
   V measures[kCellCandidates];
   M reaches[kCellCandidates];
   for (int32_t k = 0; k < kCellCandidates; ++k) {
-    measures[k] = MeasureShape<V>(Shape, wx - cache.pointX[k], wy - cache.pointY[k]);
+    const V dx = wx - Spread<OneCell, V>(cellA.pointX[k], cellB.pointX[k]);
+    const V dy = wy - Spread<OneCell, V>(cellA.pointY[k], cellB.pointY[k]);
+    measures[k] = MeasureShape<V>(Shape, dx, dy);
     reaches[k] = (measures[k] < radiusSq) & active;
   }
-  int32_t reached[kCellCandidates];
-  int32_t count = 0;
-  for (int32_t i = 0; i < kCellCandidates; ++i) {
-    const int32_t k = cache.order[i];
-    reached[count] = k;
-    count += AnyLane(reaches[k]) ? 1 : 0;
+  // The reached candidates in cell order, of all lanes or of each group;
+  // step n paints the n-th of each list.
+  int32_t reached[kLists][kCellCandidates];
+  int32_t counts[kLists] = {};
+  for (int32_t g = 0; g < kLists; ++g) {
+    const uint8_t* order = pass.groups[g].cell->order;
+    const int32_t groupBits = OneCell ? -1 : 15 << (4 * g);
+    for (int32_t i = 0; i < kCellCandidates; ++i) {
+      const int32_t k = order[i];
+      reached[g][counts[g]] = k;
+      counts[g] += (LaneBits(reaches[k]) & groupBits) != 0 ? 1 : 0;
+    }
   }
+  const int32_t steps = counts[0] > counts[kLists - 1] ? counts[0] : counts[kLists - 1];
 
-  // Each patch's weight and profile: independent of one another, so they are
-  // all formed before the dependent chains over the patches.
+  // Each step's weight and profile: independent of one another, so they are
+  // all formed before the dependent chains over the steps.
   const float inverseRadius = 1.0f / radius;
   const float softness = scalars.edgeSoftness;
   const float inverseSoftness = 1.0f / softness;
@@ -225,8 +261,23 @@ void PaintPatches(const PatchPass& pass) {
   V weights[kCellCandidates];
   V keeps[kCellCandidates];
   V profiles[kCellCandidates];
-  for (int32_t n = 0; n < count; ++n) {
-    const V dist = NormalisedDistance<V>(measures[reached[n]], inverseRadius);
+  M paints[kCellCandidates];
+  int32_t stepA[kCellCandidates], stepB[kCellCandidates];
+  for (int32_t n = 0; n < steps; ++n) {
+    // A list with fewer steps paints nothing in the rest.
+    const bool inA = n < counts[0];
+    const bool inB = n < counts[kLists - 1];
+    stepA[n] = inA ? reached[0][n] : 0;
+    stepB[n] = inB ? reached[kLists - 1][n] : 0;
+    const M reachA = inA ? reaches[stepA[n]] : M{};
+    const M reachB = inB ? reaches[stepB[n]] : M{};
+    V measure = measures[stepA[n]];
+    paints[n] = reachA;
+    if (kLists > 1) {
+      measure = Select(firstGroup, measure, measures[stepB[n]]);
+      paints[n] = Select(firstGroup, reachA, reachB);
+    }
+    const V dist = NormalisedDistance<V>(measure, inverseRadius);
     // The patch is opaque inside (1 - E) R and fades to nothing at R.
     const V edge = Select(dist > hardEdge, inverseSoftness - dist * inverseSoftness, V{} + 1.0f);
     const V fade = 1.0f - edge;
@@ -235,24 +286,38 @@ void PaintPatches(const PatchPass& pass) {
     profiles[n] = StripeProfile<V>(dist * scalars.stripeScale, pass.triangleFlag, pass.smoothingFlag);
   }
 
-  // The three channels are independent chains over the patches, in order.
+  // The three channels are independent chains over the steps, in order.
   V current[3];
   for (int32_t c = 0; c < 3; ++c) std::memcpy(&current[c], laneColour[c], sizeof current[c]);
-  for (int32_t n = 0; n < count; ++n) {
-    const int32_t k = reached[n];
+  for (int32_t n = 0; n < steps; ++n) {
     // Side by side, the three chains hide one another's latency.
 #pragma GCC unroll 3
     for (int32_t c = 0; c < 3; ++c) {
-      V bright = (profiles[n] * cache.levels[k][c]) * scalars.doublureGain;
+      const V level = Spread<OneCell, V>(cellA.levels[stepA[n]][c], cellB.levels[stepB[n]][c]);
+      V bright = (profiles[n] * level) * scalars.doublureGain;
       bright = Select(bright > 1.0f, 2.0f - bright, bright);
       bright = Select(bright < 0.0f, -bright, bright);
       const V merged = MergeLevels<V>(Merge, bright, current[c]);
-      current[c] = Select(reaches[k], merged * weights[n] + keeps[n] * current[c], current[c]);
+      current[c] = Select(paints[n], merged * weights[n] + keeps[n] * current[c], current[c]);
     }
   }
   for (int32_t c = 0; c < 3; ++c) {
     std::memcpy(laneColour[c], &current[c], sizeof current[c]);
-    for (int32_t l = 0; l < pass.count; ++l) pass.colour[c][l] = laneColour[c][l];
+    for (int32_t l = 0; l < kLanes; ++l) {
+      const PatchGroup& group = pass.groups[l / 4];
+      if (l % 4 < group.count) pass.colour[c][group.first + l % 4] = laneColour[c][l];
+    }
+  }
+}
+
+template <typename V, int32_t Shape, int32_t Merge>
+void PaintPatches(const PatchPass& pass) {
+  if constexpr (sizeof(V) == 4 * sizeof(float)) {
+    PaintPatchesOf<V, Shape, Merge, true>(pass);
+  } else if (pass.groups[0].cell == pass.groups[1].cell) {
+    PaintPatchesOf<V, Shape, Merge, true>(pass);
+  } else {
+    PaintPatchesOf<V, Shape, Merge, false>(pass);
   }
 }
 

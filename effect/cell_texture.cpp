@@ -29,47 +29,47 @@ void ExchangeEntries(int32_t* keys, int32_t* companion, int32_t a, int32_t b) {
 }
 
 // The feature point and levels of the cell (cellX, cellY) into entry k.
-void FillCandidate(const TextureTables& tables, int32_t cellX, int32_t cellY, int32_t k, CellSortCache* cache) {
+void FillCandidate(const TextureTables& tables, int32_t cellX, int32_t cellY, int32_t k, CellCandidates* cell) {
   const int32_t* permutation = tables.classicPermutation;
   const uint32_t ux = static_cast<uint32_t>(cellX);
   const uint32_t uy = static_cast<uint32_t>(cellY);
   const int32_t hx = LatticeIndex(31u * ux + 11u * uy + 742u);
   const int32_t hy = LatticeIndex(11u * ux + 31u * uy + 424u);
-  cache->pointX[k] = static_cast<float>(tables.latticeBytes[hx] / 256.0) + static_cast<float>(cellX);
-  cache->pointY[k] = static_cast<float>(tables.latticeBytes[hy] / 256.0) + static_cast<float>(cellY);
+  cell->pointX[k] = static_cast<float>(tables.latticeBytes[hx] / 256.0) + static_cast<float>(cellX);
+  cell->pointY[k] = static_cast<float>(tables.latticeBytes[hy] / 256.0) + static_cast<float>(cellY);
   const uint32_t base = static_cast<uint32_t>(permutation[ux & 255u]) + uy;
   for (int32_t j = 0; j < 3; ++j) {
     const int32_t hash = static_cast<int32_t>((base + 77u * static_cast<uint32_t>(j)) & 255u);
-    cache->levels[k][j] = tables.cellLevels[permutation[hash]];
+    cell->levels[k][j] = tables.cellLevels[permutation[hash]];
   }
 }
 
-// The centre cell's candidates. A centre cell near the cached one shares
-// most of them: those move over, and only the others are computed.
+// Makes (cx, cy) the cache's latest centre cell, in the other slot. A centre
+// cell near the latest one shares most candidates: those are copied over,
+// and only the others are computed.
 void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, CellSortCache* cache) {
   // An empty cache counts as far away.
   const int64_t dx = cache->valid ? int64_t{cx} - cache->cellX : 5;
   const int64_t dy = cache->valid ? int64_t{cy} - cache->cellY : 5;
   const bool near = dx > -5 && dx < 5 && dy > -5 && dy < 5;
-  // Every kept entry moves by the same distance, so a walk away from the
-  // direction of the move reads each one before it is overwritten.
-  const int32_t shift = near ? static_cast<int32_t>(5 * dx + dy) : 0;
-  for (int32_t step = 0; step < kCellCandidates; ++step) {
-    const int32_t k = shift >= 0 ? step : kCellCandidates - 1 - step;
+  const CellCandidates& old = cache->slots[cache->latest];
+  CellCandidates& cell = cache->slots[cache->latest ^ 1];
+  for (int32_t k = 0; k < kCellCandidates; ++k) {
     const int32_t a = k / 5;
     const int32_t b = k % 5;
     const int64_t oldA = a + dx;
     const int64_t oldB = b + dy;
     if (near && oldA >= 0 && oldA < 5 && oldB >= 0 && oldB < 5) {
-      const int32_t from = k + shift;
-      cache->pointX[k] = cache->pointX[from];
-      cache->pointY[k] = cache->pointY[from];
-      for (int32_t j = 0; j < 3; ++j) cache->levels[k][j] = cache->levels[from][j];
+      const int64_t from = 5 * oldA + oldB;
+      cell.pointX[k] = old.pointX[from];
+      cell.pointY[k] = old.pointY[from];
+      for (int32_t j = 0; j < 3; ++j) cell.levels[k][j] = old.levels[from][j];
     } else {
-      FillCandidate(tables, cx - 2 + a, cy - 2 + b, k, cache);
+      FillCandidate(tables, cx - 2 + a, cy - 2 + b, k, &cell);
     }
   }
-  cache->order = tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
+  cell.order = tables.candidateOrders[LatticeIndex(149u * static_cast<uint32_t>(cx) + static_cast<uint32_t>(cy))];
+  cache->latest ^= 1;
   cache->cellX = cx;
   cache->cellY = cy;
   cache->valid = true;
@@ -89,26 +89,15 @@ int32_t& ChosenPaintLanes() {
   return chosen;
 }
 
-// Paints points [first, end) of a span, which share the centre cell whose
-// data the cache holds: as many at once as the chosen width allows.
-void PaintRun(const PatchPass& span, int32_t first, int32_t end, int32_t shape, int32_t merge) {
-  const int32_t lanes = ChosenPaintLanes();
-  while (first < end) {
-    PatchPass pass = span;
-    pass.x += first;
-    pass.y += first;
-    for (float*& channel : pass.colour) channel += first;
-    pass.count = end - first > lanes ? lanes : end - first;
+// Paints a pass of one group on four lanes, or of two groups on eight.
+void PaintPass(const PatchPass& pass, int32_t shape, int32_t merge) {
 #if defined(__x86_64__)
-    if (pass.count > 4) {
-      PaintPatchesEightLanes(shape, merge, pass);
-      first += pass.count;
-      continue;
-    }
-#endif
-    PatchPainters<Float4>::kByShape[shape][merge](pass);
-    first += pass.count;
+  if (pass.groups[1].count > 0) {
+    PaintPatchesEightLanes(shape, merge, pass);
+    return;
   }
+#endif
+  PatchPainters<Float4>::kByShape[shape][merge](pass);
 }
 
 }  // namespace
@@ -121,7 +110,10 @@ float ComputeStripeProfile(float s, int32_t triangleFlag, int32_t smoothingFlag)
 
 float MergeCellLevel(int32_t mergeIndex, float b, float c) { return MergeLevels<float>(mergeIndex, b, c); }
 
-void MarkCellSortCacheEmpty(CellSortCache* cache) { cache->valid = false; }
+void MarkCellSortCacheEmpty(CellSortCache* cache) {
+  cache->latest = 0;
+  cache->valid = false;
+}
 
 void SortKeysWithIndex(int32_t* keys, int32_t* companion, int32_t lo, int32_t hi) {
   while (lo < hi) {
@@ -189,20 +181,34 @@ void EvaluateCellTextureSpan(const TextureScalars& scalars, const TextureTables&
     }
   }
 
-  // Everything but the measures depends only on the centre cell: each run of
-  // points in one centre cell is painted together.
+  // Everything but the measures depends only on the centre cell: the points
+  // of a run in one centre cell go in groups of up to four, and with eight
+  // lanes two groups, of one cell or of two, share a pass.
   const int32_t shape = shapeIndex >= 0 && shapeIndex < kShapeCount ? shapeIndex : 0;
   const int32_t merge = mergeIndex >= 0 && mergeIndex < kMergeCount ? mergeIndex : 0;
-  const PatchPass span{&scalars, cache, x, y, {colour[0], colour[1], colour[2]}, count, triangleFlag, smoothingFlag};
+  const bool pairs = ChosenPaintLanes() == 8;
+  PatchPass pass{&scalars, x, y, {colour[0], colour[1], colour[2]}, {}, triangleFlag, smoothingFlag};
+  int32_t waiting = 0;  // groups in the pass so far
   for (int32_t first = 0; first < count;) {
     const int32_t cx = cellX[first];
     const int32_t cy = cellY[first];
     int32_t end = first + 1;
     while (end < count && cellX[end] == cx && cellY[end] == cy) ++end;
     if (!cache->valid || cache->cellX != cx || cache->cellY != cy) FillCellSortCache(tables, cx, cy, cache);
-    PaintRun(span, first, end, shape, merge);
-    first = end;
+    while (first < end) {
+      const int32_t size = end - first < 4 ? end - first : 4;
+      pass.groups[waiting] = PatchGroup{&cache->slots[cache->latest], first, size};
+      first += size;
+      if (pairs && waiting == 0) {
+        waiting = 1;
+        continue;
+      }
+      PaintPass(pass, shape, merge);
+      pass.groups[1].count = 0;
+      waiting = 0;
+    }
   }
+  if (waiting == 1) PaintPass(pass, shape, merge);
 }
 
 void EvaluateCellTextures(const TextureScalars& scalars, const TextureTables& tables, float (*points)[4],

@@ -6,16 +6,23 @@
 
 #include "effect/texture_render.h"
 
-// What one layer's centre cell gives every point in it, kept across the
-// points of one row span: the candidate order and each candidate's feature
-// point and per-channel cell level. Along a row neighbouring pixels mostly
-// share a centre cell, and neighbouring centre cells most candidates.
-struct CellSortCache {
+// What a centre cell gives every point in it: the candidate order and each
+// candidate's feature point and per-channel cell level.
+struct CellCandidates {
   const uint8_t* order;  // candidates in patch order (a row of candidateOrders)
-  // By candidate k = 5a + b, the cell (cellX - 2 + a, cellY - 2 + b).
+  // By candidate k = 5a + b, the cell (cx - 2 + a, cy - 2 + b).
   float pointX[kCellCandidates];
   float pointY[kCellCandidates];
   float levels[kCellCandidates][3];  // red, green, blue
+};
+
+// One layer's centre cells, kept across the points of one row span. Along a
+// row neighbouring pixels mostly share a centre cell, and neighbouring
+// centre cells most candidates.
+struct CellSortCache {
+  // The latest centre cell's and the one before, which may still be painting.
+  CellCandidates slots[2];
+  int32_t latest;  // the slot of (cellX, cellY)
   int32_t cellX;
   int32_t cellY;
   // Every cell number is reachable, so emptiness is a flag of its own.
