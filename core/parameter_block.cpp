@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/plugin_records.h"
+#include "params/effect_settings.h"
 #include "core/selector_dispatch.h"
 #include "ui/main_dialog.h"
 #include "sdk/host_kit.h"
@@ -23,19 +24,8 @@ void Terminate(char* text) { text[kPathFieldSize - 1] = '\0'; }
 }  // namespace
 
 void WriteEffectDefaults(ParameterBlock* block) {
-  block->slots[Slot::overlap] = 75;
-  block->slots[Slot::glue] = 1;
-  block->slots[Slot::warping] = 25;
-  block->slots[Slot::softness] = 20;
-  block->slots[Slot::doublure] = 20;
-  block->slots[Slot::zoom] = 50;
-  block->slots[Slot::complexity] = 0;
-  block->slots[Slot::hue] = 20;
-  block->slots[Slot::merge] = 1;
-  block->slots[Slot::shape] = 1;
-  block->slots[Slot::stripeKind] = 1;
-  block->slots[Slot::stripes] = 70;
-  block->slots[Slot::color] = 50;
+  for (const EffectSetting& setting : kEffectSettings)
+    if (setting.defaultValue != kNoSettingDefault) block->slots[setting.slot] = setting.defaultValue;
   for (int i = 0; i < 6; ++i) SetSlotFloat(block, Slot::floatSettings + i, kFloatSettingDefaults[i]);
   for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, kGradientColourDefaults[i]);
 }
@@ -88,15 +78,8 @@ void EnsureParameterBlock(PluginGlobals* globals) {
 }
 
 void ClampEffectSettings(ParameterBlock* block) {
-  for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity, Slot::hue,
-                   Slot::warping, Slot::stripes}) {
-    ClampSlot(block, slot, 0, 100);
-  }
-  ClampSlot(block, Slot::glue, 1, 62);
-  ClampSlot(block, Slot::shape, 1, 7);
-  ClampSlot(block, Slot::stripeKind, 1, 4);
-  ClampSlot(block, Slot::merge, 1, 4);
-  block->slots[Slot::randomSeed] &= 2047;
+  for (const EffectSetting& setting : kEffectSettings)
+    block->slots[setting.slot] = ClampSettingValue(setting, block->slots[setting.slot]);
   ClampSlot(block, Slot::previewReduction, 1, 32767);  // a tile side is an int16
   ClampSlot(block, Slot::renderTarget, 0, 2);
   for (int i = 0; i < 6; ++i) {

@@ -15,6 +15,7 @@
 #include "effect/lattice_tables.h"
 #include "effect/pixel_compositor.h"
 #include "image/resample_kernels.h"
+#include "params/effect_settings.h"
 
 namespace {
 
@@ -76,18 +77,7 @@ void BuildTextureTables(TextureTables* tables, const TextureSettings& settings) 
 
 TextureSettings ReadTextureSettings(const ParameterBlock& block) {
   TextureSettings settings;
-  settings.overlap = block.slots[Slot::overlap];
-  settings.stripes = block.slots[Slot::stripes];
-  settings.softness = block.slots[Slot::softness];
-  settings.doublure = block.slots[Slot::doublure];
-  settings.warping = block.slots[Slot::warping];
-  settings.color = block.slots[Slot::color];
-  settings.randomSeed = block.slots[Slot::randomSeed];
-  settings.hue = block.slots[Slot::hue];
-  settings.complexity = block.slots[Slot::complexity];
-  settings.merge = block.slots[Slot::merge];
-  settings.stripeKind = block.slots[Slot::stripeKind];
-  settings.shape = block.slots[Slot::shape];
+  ReadSettingValues(block, &settings);
   return settings;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "effect/colour_models.h"
+#include "params/settings_snapshot.h"
 
 struct PluginGlobals;
 struct ParameterBlock;
@@ -38,11 +39,7 @@ struct TextureTables {
 
 // The effect settings the texture reads, copied out of the ParameterBlock so
 // the texture can be computed without a host.
-struct TextureSettings {
-  int32_t overlap, stripes, softness, doublure, warping, color;
-  int32_t randomSeed;
-  int32_t hue, complexity, merge, stripeKind, shape;
-};
+using TextureSettings = EffectSettingValues;
 
 // The per-span constants of the row renderer: the layer arguments, the
 // weights of layers 2 and 3 and the hue shift.
