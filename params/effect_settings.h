@@ -28,9 +28,10 @@ struct EffectSetting {
   int32_t defaultValue;  // what the defaults write, or kNoSettingDefault
   DescriptorKeyID scriptKey;
   DescriptorTypeID scriptType;
-  int32_t EffectSettingValues::*snapshotField;  // in a snapshot or any record of the values
-  int control;                                  // slider or drop-down list of the main dialog
-  int numberBox;                                // edit box beside a slider, 0 for a list or the seed
+  // Its field in a snapshot, or in any record of the values.
+  int32_t EffectSettingValues::*snapshotField;
+  int control;    // slider or drop-down list of the main dialog
+  int numberBox;  // edit box beside a slider, 0 for a list or the seed
 };
 
 // In the order the scripting parameters are written.

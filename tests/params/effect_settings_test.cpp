@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "effect/name_tables.h"
 #include "resources/resource_ids.h"
 
 TEST(EffectSettings, EachSettingHasItsOwnSlotNameKeyAndField) {
@@ -39,6 +40,23 @@ TEST(EffectSettings, DefaultsLieInTheirRanges) {
     }
     EXPECT_GE(setting.defaultValue, setting.minimum) << setting.name;
     EXPECT_LE(setting.defaultValue, setting.maximum) << setting.name;
+  }
+}
+
+// The host's names and the metadata keywords cover each list's whole range.
+TEST(EffectSettings, ListRangesMatchTheirNameTables) {
+  const struct {
+    int slot;
+    int32_t names;
+  } cases[] = {{Slot::glue, kGlueModeCount},
+               {Slot::shape, kShapeKindCount},
+               {Slot::stripeKind, kStripeKindCount},
+               {Slot::merge, kMergeKindCount}};
+  for (const auto& c : cases) {
+    const EffectSetting* setting = FindSettingBySlot(c.slot);
+    ASSERT_NE(setting, nullptr) << "slot " << c.slot;
+    EXPECT_EQ(setting->minimum, 1) << setting->name;
+    EXPECT_EQ(setting->maximum, c.names) << setting->name;
   }
 }
 
