@@ -51,7 +51,8 @@ BENCHMARK(RenderWholeRows)
     ->Args({100, 0, 100});
 
 void RenderTextureColours(benchmark::State& state) {
-  TextureSettings settings{75, 70, 20, 20, 25, 50, 0, 20, static_cast<int32_t>(state.range(0)), 1, 1, 1};
+  TextureSettings settings = DefaultTextureSettings();
+  settings.complexity = static_cast<int32_t>(state.range(0));
   auto tables = std::make_unique<TextureTables>();
   BuildTextureTables(tables.get(), settings);
   const TextureScalars scalars = ComputeTextureScalars(settings);
@@ -73,7 +74,7 @@ void RenderTextureColours(benchmark::State& state) {
 BENCHMARK(RenderTextureColours)->ArgName("complexity")->Arg(0)->Arg(100);
 
 void SetUpTextureTables(benchmark::State& state) {
-  TextureSettings settings{75, 70, 20, 20, 25, 50, 0, 20, 0, 1, 1, 1};
+  TextureSettings settings = DefaultTextureSettings();
   auto tables = std::make_unique<TextureTables>();
   for (auto _ : state) {
     settings.randomSeed = (settings.randomSeed + 1) & 2047;

@@ -12,6 +12,7 @@
 #include "files/paths.h"
 #include "files/preset_file.h"
 #include "host/host_command.h"
+#include "tests/support/test_records.h"
 
 namespace {
 
@@ -146,19 +147,12 @@ TEST(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
 namespace {
 // A preset written by the plug-in's own writer from the given settings.
 void WritePreset(const std::string& path, const std::vector<std::pair<int, int32_t>>& settings) {
-  ParameterBlock block{};
-  WriteEffectDefaults(&block);
-  for (const auto& [slot, value] : settings) block.slots[slot] = value;
-  FilterRecord record{};
-  PluginGlobals globals{};
-  int16_t result = 0;
-  globals.result = &result;
-  globals.filterRecord = &record;
-  globals.parameterBlock = &block;
+  TestRecords records;
+  for (const auto& [slot, value] : settings) records.block.slots[slot] = value;
   PathRecord target{};
   ASSERT_LT(path.size(), sizeof target.path);
   std::strcpy(target.path, path.c_str());
-  ASSERT_EQ(SavePresetFile(&globals, &target), 1);
+  ASSERT_EQ(SavePresetFile(&records.globals, &target), 1);
 }
 }  // namespace
 

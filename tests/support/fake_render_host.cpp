@@ -4,7 +4,6 @@
 
 #include "core/host_buffers.h"
 #include "core/whole_image_render.h"
-#include "effect/texture_render.h"
 #include "image/image_buffer.h"
 
 void FakeRenderHost::Set(int16_t imageMode, int32_t depth, int16_t planes, int32_t w, int32_t h, int32_t target) {
@@ -74,4 +73,10 @@ void FakeRenderHost::RenderRow(int32_t row) {
 FakeRenderHost::~FakeRenderHost() {
   if (work->renderTargetImage != nullptr) FreeImageBuffer(&work->offscreenImage);
   FreeHostBuffer(&globals.rowBuffer.data, &globals.rowBuffer.id, nullptr);
+}
+
+TextureSettings DefaultTextureSettings() {
+  ParameterBlock block{};
+  WriteEffectDefaults(&block);
+  return ReadTextureSettings(block);
 }

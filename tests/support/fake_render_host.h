@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/band_jobs.h"
+#include "effect/texture_render.h"
 #include "tests/support/test_records.h"
 
 struct FakeRenderHost : TestRecords {
@@ -44,3 +45,6 @@ struct FakeRenderHost : TestRecords {
 // Unit values that scale back to exactly v on a full scale.
 inline float Unit8(int32_t v) { return (v + 0.5f) / 255.0f; }
 inline float Unit16(int32_t v) { return (v + 0.5f) / 32768.0f; }
+
+// The texture settings of a block with the effect defaults.
+TextureSettings DefaultTextureSettings();
