@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/global_memory.h"
-#include "tests/sdk/fake_host_procs.h"
+#include "tests/support/fake_host_procs.h"
 
 namespace {
 
