@@ -67,10 +67,11 @@ TEST(BandJobs, UnknownCodeIsIgnored) {
   WriteEffectDefaults(&host.block);
   host.SetUpRender();
   SplitRangeIntoBands(0, 3, 999, &host.globals, nullptr, 0, nullptr);
-  const BandJob split = host.job;
+  unsigned char split[sizeof(BandJob)];
+  std::memcpy(split, &host.job, sizeof split);
   RunBandJobs(&host.globals);  // neither handler knows 999
   EXPECT_EQ(host.result, noErr);
-  EXPECT_EQ(std::memcmp(&host.job, &split, sizeof split), 0);
+  EXPECT_EQ(std::memcmp(&host.job, split, sizeof split), 0) << "the job is as the split left it";
   EXPECT_EQ(std::count(host.out.begin(), host.out.end(), 0), std::ptrdiff_t(host.out.size())) << "nothing painted";
   // The same band with the texture row code does paint.
   SplitRangeIntoBands(0, 3, kJobTextureRow, &host.globals, nullptr, 0, nullptr);
