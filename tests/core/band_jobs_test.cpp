@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "core/parameter_block.h"
 #include "core/plugin_records.h"
+#include "tests/support/fake_render_host.h"
 
 namespace {
 struct BandFixture {
@@ -55,10 +61,23 @@ TEST(BandJobs, OneByOneRect) {
 }
 
 TEST(BandJobs, UnknownCodeIsIgnored) {
-  BandFixture f;
-  SplitRangeIntoBands(0, 3, 999, &f.globals, nullptr, 0, nullptr);
-  RunBandJobs(&f.globals);  // neither handler knows 999: nothing happens, nothing crashes
-  SUCCEED();
+  // A row whose texture job would paint it.
+  FakeRenderHost host;
+  host.Set(plugInModeRGBColor, 8, 3, 4, 1, 0);
+  WriteEffectDefaults(&host.block);
+  host.SetUpRender();
+  SplitRangeIntoBands(0, 3, 999, &host.globals, nullptr, 0, nullptr);
+  unsigned char split[sizeof(BandJob)];
+  std::memcpy(split, &host.job, sizeof split);
+  RunBandJobs(&host.globals);  // neither handler knows 999
+  EXPECT_EQ(host.result, noErr);
+  EXPECT_EQ(std::memcmp(&host.job, split, sizeof split), 0) << "the job is as the split left it";
+  EXPECT_EQ(std::count(host.out.begin(), host.out.end(), 0), std::ptrdiff_t(host.out.size())) << "nothing painted";
+  // The same band with the texture row code does paint.
+  SplitRangeIntoBands(0, 3, kJobTextureRow, &host.globals, nullptr, 0, nullptr);
+  RunBandJobs(&host.globals);
+  EXPECT_EQ(host.result, noErr);
+  EXPECT_LT(std::count(host.out.begin(), host.out.end(), 0), std::ptrdiff_t(host.out.size()));
 }
 
 TEST(BandJobs, SplitFormulas) {

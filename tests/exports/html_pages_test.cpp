@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/plugin_records.h"
-#include "exports_fixture.h"
 #include "files/frame_gifs.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"
@@ -22,6 +21,8 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "tests/support/native_files.h"
+#include "tests/support/started_run.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/whole_image_render.h"
-#include "exports_fixture.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"
 #include "files/psd_export.h"
@@ -18,6 +17,8 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "tests/support/native_files.h"
+#include "tests/support/started_run.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// A small fake host for the sdk tests: a handle suite and a buffer suite over
+// A small fake host for the kit and image tests: a handle suite and a buffer suite over
 // std::vector storage, with counters and failure switches.
 #pragma once
 

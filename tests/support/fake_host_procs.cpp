@@ -1,4 +1,4 @@
-#include "tests/sdk/fake_host_procs.h"
+#include "tests/support/fake_host_procs.h"
 
 #include <set>
 
