@@ -8,6 +8,13 @@ void PaintMemoryDots(void* window, PluginGlobals* globals) {
   for (int i = 0; i < kMemoryDotCount; ++i) RepaintControl(window, globals->workBlock->dotControlIds[i]);
 }
 
+void StoreOpeningSettingsInDot(void* dialog, PluginGlobals* globals) {
+  const int index = FindFreeDot(globals);
+  if (index < 0) return;
+  StoreMemoryDot(globals, dialog, index);
+  ShowDotThumbnail(globals, dialog, index);
+}
+
 void StoreMemoryDot(PluginGlobals*, void*, int) {}
 void ShowDotThumbnail(PluginGlobals*, void*, int) {}
 void UnmarkCurrentDot(PluginGlobals*, void*) {}

@@ -5,7 +5,6 @@
 #include "core/module_variant.h"
 #include "resources/resource_ids.h"
 #include "ui/control_table.h"
-#include "ui/main_dialog_model.h"
 
 namespace {
 struct SkinTable {
@@ -104,17 +103,6 @@ void SkinItemRect(int id, SkinRect* rect) {
     rect->top -= 2;
   } else if (kind == KindDropDownList) {
     rect->right += 19;
-  }
-}
-
-void LayoutMainDialog(void* dialog) {
-  SetMainDialogWindow(dialog);
-  SeamSizeDialogClient(dialog, kSkinWidth, kSkinHeight);
-  for (int id = 1; id <= 200; ++id) {
-    SkinRect rect;
-    SkinItemRect(id, &rect);
-    if (IsListKindControl(id)) rect.bottom = rect.top + kDroppedListHeight;
-    SeamMoveControl(dialog, id, &rect);
   }
 }
 

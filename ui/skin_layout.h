@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ui/dialog_seam.h"
+#include "ui/dialog_seam.h"  // SkinRect
 
 constexpr int kSkinWidth = 889;
 constexpr int kSkinHeight = 616;
@@ -16,9 +16,6 @@ constexpr int kDroppedListHeight = 616;
 // The rectangle of an id with the module's adjustments (64-bit: buttons grow
 // 2 pixels up and left, "%" 2 up, lists 19 wider); zero above 145.
 void SkinItemRect(int id, SkinRect* rect);
-// Moves the dialog's windows onto their skin rectangles and records the
-// dialog as the main dialog window.
-void LayoutMainDialog(void* dialog);
 // The caption of a label kind; "-undef string-" for unknown kinds.
 const char* GetLabelText(int32_t labelKind);
 

@@ -37,6 +37,17 @@ void ShowCursorState(DialogCursor cursor) {
 }
 }  // namespace
 
+void LayoutMainDialog(void* dialog) {
+  SetMainDialogWindow(dialog);
+  SeamSizeDialogClient(dialog, kSkinWidth, kSkinHeight);
+  for (int id = 1; id <= 200; ++id) {
+    SkinRect rect;
+    SkinItemRect(id, &rect);
+    if (IsListKindControl(id)) rect.bottom = rect.top + kDroppedListHeight;
+    SeamMoveControl(dialog, id, &rect);
+  }
+}
+
 void PaintDialogBackground(void*, void* dc, bool whiteFill) {
   if (!dc) return;
   const SkinRect client = ItemRect(0);

@@ -9,6 +9,9 @@
 
 struct PluginGlobals;
 
+// Moves the dialog's windows onto their skin rectangles and records the
+// dialog as the main dialog window.
+void LayoutMainDialog(void* dialog);
 void PaintDialogBackground(void* dialog, void* dc, bool whiteFill);
 void PaintControl(int id, void* dialog, void* dc, PluginGlobals* globals);
 void RepaintAllControls(void* dialog, void* dc, PluginGlobals* globals);
