@@ -144,6 +144,12 @@ int32_t SliderValueAt(const SkinRect* slider, int32_t x, int32_t minimum, int32_
   return std::clamp(value, minimum, maximum);
 }
 
+SkinRect CentreInRect(const SkinRect* rect, int32_t width, int32_t height) {
+  const int32_t left = (rect->left + rect->right - width) / 2;
+  const int32_t top = (rect->top + rect->bottom - height) / 2;
+  return SkinRect{top, left, top + height, left + width};
+}
+
 bool SkinRectContains(const SkinRect* rect, int32_t x, int32_t y) {
   return x >= rect->left && x < rect->right && y >= rect->top && y < rect->bottom;
 }

@@ -23,5 +23,7 @@ const char* GetLabelText(int32_t labelKind);
 int32_t SliderThumbX(const SkinRect* slider, int32_t value, int32_t minimum, int32_t maximum);
 // The value under mouse x (already moved 4 to the left) on a slider, clamped.
 int32_t SliderValueAt(const SkinRect* slider, int32_t x, int32_t minimum, int32_t maximum);
+// Where a picture of width x height sits when centred in rect.
+SkinRect CentreInRect(const SkinRect* rect, int32_t width, int32_t height);
 // Whether a point lies in a rectangle (right and bottom outside).
 bool SkinRectContains(const SkinRect* rect, int32_t x, int32_t y);
