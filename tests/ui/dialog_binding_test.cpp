@@ -288,3 +288,10 @@ TEST(DialogSmallRoutines, PercentBarFillsItsShare) {
     EXPECT_EQ(Fake().draws[1].rect.right, c.filledRight) << c.percent;
   }
 }
+
+TEST(DialogBinding, ReadingWithoutAWindowKeepsTheValues) {
+  OpenDialog d;
+  ReadSettingsFromControls(nullptr, &d.globals);
+  EXPECT_EQ(d.block.slots[Slot::overlap], 75);
+  EXPECT_EQ(d.block.slots[Slot::shape], 1);
+}
