@@ -10,12 +10,6 @@
 #include "ui/skin_layout.h"
 
 namespace {
-HostImage PatternImage(int32_t width, int32_t height, int16_t mode) {
-  HostImage image = MakeHostImage(width, height, mode);
-  for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>((i * 37) >> 2);
-  return image;
-}
-
 // Start stopped where the host would open the dialog, and the dialog opened.
 struct HostDialog {
   HostSession session;
