@@ -8,13 +8,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/band_jobs.h"
-#include "core/host_buffers.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "core/whole_image_render.h"
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
+#include "core/texture_rows.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct RowRun {
     globals.lastColumn = kWidth - 1;
     globals.workWidth = kWidth;
     globals.workHeight = kHeight;
-    globals.bandJobs.data = &job;
+    globals.bandJobs.buffer.data = &job;
     BuildLookupTables(&globals);
     SetUpTextureRender(&globals);
   }

@@ -1,6 +1,6 @@
 // The module's exported entry: the 64-bit module exports PluginMain, the
 // 32-bit module ENTRYPOINT (with its older behaviours).
-#include "core/module_variant.h"
+#include "sdk/module_variant.h"
 #include "core/selector_dispatch.h"
 
 #if defined(_WIN32)

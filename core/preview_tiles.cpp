@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
-#include "core/core_utils.h"
+#include "records/plugin_records.h"
+#include "sdk/rect16.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
 #include "ui/cursors.h"
 #include "ui/memory_dots.h"

@@ -7,10 +7,8 @@
 
 #include "effect/colour_models.h"
 
-struct PluginGlobals;
 struct ParameterBlock;
 struct CellSortCache;
-struct BandJob;
 
 constexpr int kLatticeSize = 2048;
 constexpr int kLatticeMask = kLatticeSize - 1;
@@ -76,9 +74,3 @@ void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& t
 // One pixel's texture colour at texture point (x, y).
 UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
                               const TextureLayering& layering, float x, float y, CellSortCache* caches);
-
-void SetUpTextureRender(PluginGlobals* globals);
-void RenderCurrentRow(PluginGlobals* globals);
-// Band-job handler: runs texture row jobs (code 1) and ignores the rest.
-void RunTextureRowJob(BandJob* job);
-void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"

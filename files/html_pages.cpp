@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/core_utils.h"
-#include "core/module_variant.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "platform/clock.h"
+#include "sdk/module_variant.h"
+#include "records/plugin_records.h"
+#include "sdk/rect16.h"
 #include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/frame_gifs.h"
@@ -24,6 +24,7 @@
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
 #include "ui/cursors.h"
+#include "files/setting_keywords.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/host_buffers.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "sdk/host_buffers.h"
+#include "records/plugin_records.h"
+#include "sdk/rect16.h"
 #include "core/whole_image_render.h"
 #include "files/host_profile.h"
 #include "files/jpeg_memory.h"

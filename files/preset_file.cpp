@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/module_variant.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
+#include "sdk/module_variant.h"
 #include "files/file_io.h"
 #include "files/preset_thumbnail.h"
 #include "files/script_params.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/core_utils.h"
-#include "core/filter_run.h"
-#include "core/module_variant.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "records/run_area.h"
+#include "sdk/module_variant.h"
+#include "records/plugin_records.h"
+#include "sdk/host_kit.h"
+#include "sdk/rect16.h"
 #include "effect/pixel_compositor.h"
 #include "files/jpeg_files.h"
 #include "files/jpeg_memory.h"
@@ -128,7 +128,7 @@ void ClearThumbnail(PluginGlobals* globals) {
 }
 
 void CaptureThumbnail(PluginGlobals* globals) {
-  if (!ThumbnailExists(globals) || !globals->filterRecord || !HasAdvanceState(globals)) return;
+  if (!ThumbnailExists(globals) || !globals->filterRecord || !HostHasAdvanceState(globals->filterRecord)) return;
   if (globals->workBlock) BuildKernelTables(&globals->workBlock->kernelTables);
   ClearThumbnail(globals);
   Rect output = globals->filterRecord->outRect;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
 #include "sdk/host_kit.h"

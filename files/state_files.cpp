@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/preset_file.h"
 #include "files/script_params.h"

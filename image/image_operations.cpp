@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/rect16.h"
+#include "sdk/rect16.h"
 #include "image/image_sampling.h"
 #include "image/mip_levels.h"
 #include "image/pixel_accessors.h"

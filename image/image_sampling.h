@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "image/image_buffer.h"
-#include "effect/colour_models.h"
+#include "image/colour_records.h"
 #include "sdk/host_interface.h"
 
 enum ImageEdgeMode : int32_t {

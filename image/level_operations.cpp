@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/host_buffers.h"
-#include "core/rect16.h"
+#include "sdk/host_buffers.h"
+#include "sdk/rect16.h"
 #include "image/image_operations.h"
 #include "image/image_sampling.h"
 #include "image/mip_levels.h"

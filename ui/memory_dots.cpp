@@ -1,6 +1,6 @@
 #include "ui/memory_dots.h"
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "ui/dialog_paint.h"
 
 namespace {

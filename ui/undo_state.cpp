@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
 

@@ -1,22 +1,22 @@
-#include "core/band_jobs.h"
+#include "sdk/band_jobs.h"
 
 #include <gtest/gtest.h>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 
 namespace {
 struct BandFixture {
   PluginGlobals globals{};
   BandJob job{};
-  BandFixture() { globals.bandJobs.data = &job; }
+  BandFixture() { globals.bandJobs.buffer.data = &job; }
 };
 }  // namespace
 
 TEST(BandJobs, RangeOfOneIndex) {
   BandFixture f;
   int marker = 0;
-  SplitRangeIntoBands(7, 7, kJobTextureRow, &f.globals, &marker, 3, nullptr);
-  EXPECT_EQ(f.globals.bandCount, 1);
+  SplitRangeIntoBands(&f.globals.bandJobs, 7, 7, kJobTextureRow, nullptr, &f.globals, &marker, 3, nullptr);
+  EXPECT_EQ(f.globals.bandJobs.count, 1);
   EXPECT_EQ(f.job.first, 7);
   EXPECT_EQ(f.job.last, 7);
   EXPECT_EQ(f.job.rangeFirst, 7);
@@ -29,7 +29,7 @@ TEST(BandJobs, RangeOfOneIndex) {
 
 TEST(BandJobs, WholeRangeIsOneBand) {
   BandFixture f;
-  SplitRangeIntoBands(0, 639, kJobTextureRow, &f.globals, nullptr, 0, nullptr);
+  SplitRangeIntoBands(&f.globals.bandJobs, 0, 639, kJobTextureRow, nullptr, &f.globals, nullptr, 0, nullptr);
   EXPECT_EQ(f.job.first, 0);
   EXPECT_EQ(f.job.last, 639);
 }
@@ -37,17 +37,17 @@ TEST(BandJobs, WholeRangeIsOneBand) {
 TEST(BandJobs, EmptyRangeYieldsNoJobAndRunsNothing) {
   BandFixture f;
   f.job.code = 12345;
-  SplitRangeIntoBands(5, 3, kJobTextureRow, &f.globals, nullptr, 0, nullptr);
-  EXPECT_LE(f.globals.bandCount, 0);
-  EXPECT_EQ(f.job.code, 12345);  // untouched
-  RunBandJobs(&f.globals);       // runs nothing
+  SplitRangeIntoBands(&f.globals.bandJobs, 5, 3, kJobTextureRow, nullptr, &f.globals, nullptr, 0, nullptr);
+  EXPECT_LE(f.globals.bandJobs.count, 0);
+  EXPECT_EQ(f.job.code, 12345);      // untouched
+  RunBandJobs(&f.globals.bandJobs);  // runs nothing
 }
 
 TEST(BandJobs, OneByOneRect) {
   BandFixture f;
   Rect r{4, 9, 5, 10};
-  SplitRectIntoBands(&r, 77, &f.globals, nullptr, nullptr);
-  EXPECT_EQ(f.globals.bandCount, 1);
+  SplitRectIntoBands(&f.globals.bandJobs, &r, 77, nullptr, &f.globals, nullptr, nullptr);
+  EXPECT_EQ(f.globals.bandJobs.count, 1);
   EXPECT_EQ(f.job.rect.top, 4);
   EXPECT_EQ(f.job.rect.left, 9);
   EXPECT_EQ(f.job.rect.bottom, 5);
@@ -56,9 +56,22 @@ TEST(BandJobs, OneByOneRect) {
 
 TEST(BandJobs, UnknownCodeIsIgnored) {
   BandFixture f;
-  SplitRangeIntoBands(0, 3, 999, &f.globals, nullptr, 0, nullptr);
-  RunBandJobs(&f.globals);  // neither handler knows 999: nothing happens, nothing crashes
+  SplitRangeIntoBands(&f.globals.bandJobs, 0, 3, 999, nullptr, &f.globals, nullptr, 0, nullptr);
+  RunBandJobs(&f.globals.bandJobs);  // a job without a handler: nothing happens, nothing crashes
   SUCCEED();
+}
+
+TEST(BandJobs, EachBandRunsThroughItsOwnHandler) {
+  BandFixture f;
+  static int runs;
+  runs = 0;
+  const BandJobHandler count = [](BandJob* job) {
+    runs += job->last - job->first + 1;
+    return true;
+  };
+  SplitRangeIntoBands(&f.globals.bandJobs, 0, 3, 999, count, &f.globals, nullptr, 0, nullptr);
+  RunBandJobs(&f.globals.bandJobs);
+  EXPECT_EQ(runs, 4);
 }
 
 TEST(BandJobs, SplitFormulas) {

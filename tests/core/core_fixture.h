@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 
 struct CoreFixture {
   FilterRecord record{};

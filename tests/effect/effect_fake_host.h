@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/band_jobs.h"
-#include "core/host_buffers.h"
-#include "core/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
+#include "records/plugin_records.h"
 #include "core/whole_image_render.h"
 #include "image/image_buffer.h"
 
@@ -57,7 +57,7 @@ struct EffectFakeHost {
     globals.lastColumn = w - 1;
     globals.workWidth = w;
     globals.workHeight = h;
-    globals.bandJobs.data = &job;
+    globals.bandJobs.buffer.data = &job;
     block->slots[Slot::renderTarget] = target;
     block->slots[Slot::glue] = 1;
     block->slots[Slot::previewReduction] = 1;

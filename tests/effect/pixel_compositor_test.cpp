@@ -3,6 +3,7 @@
 #include "effect/pixel_compositor.h"
 #include "image/pixel_accessors.h"
 #include "tests/effect/effect_fake_host.h"
+#include "core/texture_rows.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
 #include "tests/effect/effect_fake_host.h"
+#include "core/texture_rows.h"
 
 namespace {
 

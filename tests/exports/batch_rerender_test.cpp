@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "exports_fixture.h"
 #include "files/batch_rerender.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
 #include "files/paths.h"
 #include "host/host_session.h"

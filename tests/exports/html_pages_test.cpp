@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "exports_fixture.h"
 #include "files/frame_gifs.h"
 #include "files/html_pages.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 
 using Bytes = std::vector<uint8_t>;
 

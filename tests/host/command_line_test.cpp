@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
 #include "host/host_command.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "files/preset_file.h"
 #include "host/host_settings.h"
 

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/metadata_blocks.h"
+#include "files/setting_keywords.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/module_variant.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "sdk/module_variant.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
+#include "sdk/rect16.h"
 #include "jpeg_test_support.h"
 
 inline OSErr QB_HOSTCALL AdvanceNothing() { return 0; }

@@ -3,7 +3,7 @@
 // its previews and starts its exports. Shared by tests and benchmarks.
 #pragma once
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
 

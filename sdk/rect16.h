@@ -29,6 +29,9 @@ void MoveRect16Inside(Rect* rect, const Rect* bounds);
 void UnionRect16(const Rect* rect, Rect* into);
 void MoveRect16To(Rect* rect, int32_t point);
 bool Rect16Exceeds(const Rect* rect, const Rect* bounds);
+// Whole degrees 0..359 from the centre to the point, the horizontal offset
+// scaled by the height and the vertical one by the width.
+int32_t DirectionFromCentre(const Rect* rect, int32_t point);
 
 inline int32_t Rect16Width(const Rect* rect) { return rect->right - rect->left; }
 inline int32_t Rect16Height(const Rect* rect) { return rect->bottom - rect->top; }

@@ -1,13 +1,10 @@
-// Creating the ParameterBlock, the effect defaults and the one place where
-// every loaded value is brought into its range.
+// The effect defaults of the ParameterBlock and the one place where every
+// loaded value is brought into its range.
 #pragma once
 
 struct PluginGlobals;
 struct ParameterBlock;
 
-// Creates and defaults the block when the host's parameters handle is empty
-// (-108 when it cannot be created) and locks it for the current call.
-void EnsureParameterBlock(PluginGlobals* globals);
 void ResetEffectDefaults(PluginGlobals* globals);
 void WriteEffectDefaults(ParameterBlock* block);
 

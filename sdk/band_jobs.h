@@ -4,11 +4,21 @@
 
 #include <cstdint>
 
+#include "sdk/host_buffers.h"
 #include "sdk/host_interface.h"
 
-struct PluginGlobals;
-
 constexpr int32_t kJobTextureRow = 1;
+
+struct BandJob;
+// Runs one band of a job; false when the job is not one it runs.
+typedef bool (*BandJobHandler)(BandJob* job);
+
+// The run's job array (a run buffer; none outside a run) and the number of
+// bands the last split filled.
+struct BandJobQueue {
+  HostBuffer buffer;
+  int32_t count;
+};
 
 struct BandJob {
   int32_t bandCount;
@@ -16,19 +26,22 @@ struct BandJob {
   int32_t first, last;            // this band, inclusive
   int32_t rangeFirst, rangeLast;  // the whole range
   int32_t code;
+  BandJobHandler run;
   Rect rect;
-  PluginGlobals* owner;
+  void* owner;            // the record the handler works on
   int32_t intArgument;    // a texture row job carries its row
   void* pointerArgument;  // ... and its render target image, or none
   void* data;             // a mip-level job carries its argument record
 };
 
 int32_t GetBandCount();
-void SplitRangeIntoBands(int32_t first, int32_t last, int32_t code, PluginGlobals* globals, void* data,
-                         int32_t intArgument, void* pointerArgument);
-void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, void* data, void* pointerArgument);
-void RunBandJobs(PluginGlobals* globals);
-void OnRenderFinished(PluginGlobals* globals);
+void SplitRangeIntoBands(BandJobQueue* queue, int32_t first, int32_t last, int32_t code, BandJobHandler run,
+                         void* owner, void* data, int32_t intArgument, void* pointerArgument);
+void SplitRectIntoBands(BandJobQueue* queue, const Rect* rect, int32_t code, BandJobHandler run, void* owner,
+                        void* data, void* pointerArgument);
+// Runs each band of the last split through its handler.
+void RunBandJobs(BandJobQueue* queue);
+void OnRenderFinished(BandJobQueue* queue);
 
 // The split formulas on their own.
 float BandFraction(int32_t a, int32_t b);

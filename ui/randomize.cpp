@@ -1,8 +1,8 @@
-#include "effect/randomize.h"
+#include "ui/randomize.h"
 
 #include <cmath>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "effect/random_numbers.h"
 #include "files/text_strings.h"
 
