@@ -15,7 +15,7 @@
 #include "files/state_files.h"
 #include "image/image_buffer.h"
 #include "sdk/host_kit.h"
-#include "ui/progress_dialog.h"
+#include "ui/window_side.h"
 #include "core/texture_rows.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "records/parameter_block.h"
 #include "records/plugin_records.h"
 #include "sdk/host_kit.h"
-#include "ui/main_dialog.h"
+#include "ui/window_side.h"
 
 void EnsureParameterBlock(PluginGlobals* globals) {
   FilterRecord* record = globals->filterRecord;

@@ -15,8 +15,7 @@
 #include "image/image_buffer.h"
 #include "platform/module_instance.h"
 #include "sdk/host_kit.h"
-#include "ui/alerts.h"
-#include "ui/main_dialog.h"
+#include "ui/window_side.h"
 #include "ui/undo_state.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "image/level_fills.h"
 #include "image/pixel_accessors.h"
 #include "sdk/host_kit.h"
-#include "ui/progress_dialog.h"
+#include "ui/window_side.h"
 #include "ui/undo_state.h"
 #include "core/texture_rows.h"
 

@@ -23,7 +23,7 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
-#include "ui/cursors.h"
+#include "ui/window_side.h"
 #include "files/setting_keywords.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "files/preset_file.h"
 #include "files/state_files.h"
 #include "files/web_links.h"
+#include "ui/headless/window_side_headless.h"
 
 namespace {
 

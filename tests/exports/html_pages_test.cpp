@@ -22,6 +22,7 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "ui/headless/window_side_headless.h"
 
 namespace {
 
