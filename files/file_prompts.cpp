@@ -1,6 +1,5 @@
 #include "files/file_prompts.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -108,9 +107,4 @@ int16_t CopyFileTo(const PathRecord* from, const PathRecord* to) {
   ClosePlatformFile(input);
   int16_t saved = EndSafeSave(&save, result);
   return result != 0 ? result : saved;
-}
-
-int32_t ApplySettingCurve(int32_t value) {
-  double root = value * 0.01 + 0.25;
-  return int32_t((std::sqrt(root > 0.0 ? root : 0.0) - 0.5) * 100.0);
 }

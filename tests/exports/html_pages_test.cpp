@@ -23,6 +23,8 @@
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
 #include "ui/headless/window_side_headless.h"
+#include "files/material_file.h"
+#include "files/pixel_dump.h"
 
 namespace {
 
