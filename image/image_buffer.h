@@ -111,11 +111,13 @@ void BindImageBuffer(ImageBuffer* buffer, PluginGlobals* owner, BufferProcs* buf
 bool CreateImageBuffer(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode,
                        bool hasBorder);
 bool CreateImageBufferNoBorder(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode);
+// The same operation under a second entry.
 bool CreateImageBufferNoBorderTwin(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType,
                                    int32_t wrapMode);
 int32_t PixelTypeForComponents(int32_t components);
 bool CreateImageBufferForComponents(ImageBuffer* buffer, int32_t width, int32_t height, int32_t components,
                                     int32_t wrapMode);
+// The same operation under a second entry.
 bool CreateImageBufferForComponentsTwin(ImageBuffer* buffer, int32_t width, int32_t height, int32_t components,
                                         int32_t wrapMode);
 void FreeImageBuffer(ImageBuffer* buffer);

@@ -11,6 +11,7 @@ bool IsRect16Empty(const Rect* rect);
 void SetRect16(Rect* rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void AssignRect16(Rect* destination, const Rect* source);
 void CopyRect16(const Rect* source, Rect* destination);
+// The same operation under a second name.
 void CopyRect16Twin(const Rect* source, Rect* destination);
 void ClipRect16(Rect* rect, const Rect* limit);
 bool EqualRect16(const Rect* a, const Rect* b);
