@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdk/band_jobs.h"
-#include "sdk/host_calls.h"
-#include "sdk/host_buffers.h"
-#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
-#include "sdk/rect16.h"
 #include "core/selector_dispatch.h"
+#include "core/texture_rows.h"
 #include "core/whole_image_render.h"
 #include "effect/texture_render.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
+#include "records/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
+#include "sdk/rect16.h"
 #include "ui/window_side.h"
-#include "core/texture_rows.h"
 
 namespace {
 const BufferProcs* Procs(PluginGlobals* globals) { return globals->filterRecord->bufferProcs; }

@@ -4,9 +4,9 @@
 
 #include "core/filter_run.h"
 #include "records/plugin_records.h"
-#include "sdk/rect16.h"
 #include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
+#include "sdk/rect16.h"
 #include "ui/window_side.h"
 
 namespace {

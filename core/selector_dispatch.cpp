@@ -2,21 +2,21 @@
 
 #include <cstring>
 
-#include "sdk/host_calls.h"
 #include "core/filter_run.h"
-#include "sdk/module_variant.h"
 #include "core/parameter_handle.h"
-#include "records/parameter_block.h"
-#include "records/plugin_records.h"
-#include "sdk/rect16.h"
 #include "effect/random_numbers.h"
 #include "files/script_params.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
 #include "platform/module_instance.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
-#include "ui/window_side.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 #include "ui/undo_state.h"
+#include "ui/window_side.h"
 
 namespace {
 struct EntryArguments {

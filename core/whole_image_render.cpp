@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdk/band_jobs.h"
-#include "sdk/host_calls.h"
 #include "core/filter_run.h"
-#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
-#include "sdk/rect16.h"
+#include "core/texture_rows.h"
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
 #include "image/level_fills.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
-#include "ui/window_side.h"
+#include "sdk/rect16.h"
 #include "ui/undo_state.h"
-#include "core/texture_rows.h"
+#include "ui/window_side.h"
 
 namespace {
 enum HostPixelKind { HostPixels8, HostPixels16, HostPixelsFloat, HostPixelsOther };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "params/parameter_block.h"
 #include "effect/cell_texture.h"
 #include "effect/gradient_noise.h"
 #include "effect/lattice_tables.h"
+#include "params/parameter_block.h"
 
 namespace {
 

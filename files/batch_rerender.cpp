@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "records/parameter_block.h"
-#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
@@ -13,6 +11,8 @@
 #include "files/state_files.h"
 #include "files/text_strings.h"
 #include "platform/files.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "resources/resource_ids.h"
 #include "ui/window_side.h"
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "records/parameter_block.h"
-#include "records/plugin_records.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 
 void GetSavePromptName(const PluginGlobals* globals, char* name) {
   CopyText(name, GetParameterBlock(globals)->presetName);

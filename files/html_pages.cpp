@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "sdk/module_variant.h"
-#include "records/plugin_records.h"
-#include "sdk/rect16.h"
 #include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/frame_gifs.h"
@@ -18,13 +14,17 @@
 #include "files/preset_file.h"
 #include "files/preset_thumbnail.h"
 #include "files/psd_export.h"
+#include "files/setting_keywords.h"
 #include "files/state_files.h"
 #include "files/text_strings.h"
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "platform/clock.h"
+#include "records/plugin_records.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 #include "ui/window_side.h"
-#include "files/setting_keywords.h"
 
 namespace {
 

@@ -4,11 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "records/run_area.h"
-#include "sdk/module_variant.h"
-#include "records/plugin_records.h"
-#include "sdk/host_kit.h"
-#include "sdk/rect16.h"
 #include "effect/pixel_compositor.h"
 #include "files/jpeg_files.h"
 #include "files/jpeg_memory.h"
@@ -18,6 +13,11 @@
 #include "image/level_fills.h"
 #include "image/mip_levels.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
+#include "records/run_area.h"
+#include "sdk/host_kit.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 
 namespace {
 

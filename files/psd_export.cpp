@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "records/plugin_records.h"
-#include "sdk/rect16.h"
 #include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/file_io.h"
 #include "files/metadata_blocks.h"
+#include "files/setting_keywords.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
 #include "sdk/host_kit.h"
-#include "files/setting_keywords.h"
+#include "sdk/rect16.h"
 
 namespace {
 

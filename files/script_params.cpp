@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "records/parameter_block.h"
-#include "records/plugin_records.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
+#include "records/parameter_block.h"
+#include "records/plugin_records.h"
 #include "sdk/host_kit.h"
 
 const ScriptParameter kScriptParameters[kScriptParameterCount] = {

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/preset_file.h"
 #include "files/script_params.h"
+#include "records/plugin_records.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <limits>
 #include <utility>
 
+#include "image/image_sampling_kit.h"
+#include "image/mip_levels.h"
 #include "sdk/band_jobs.h"
 #include "sdk/host_buffers.h"
-#include "image/mip_levels.h"
-#include "image/image_sampling_kit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "sdk/band_jobs.h"
 #include "image/tile_addressing.h"
+#include "sdk/band_jobs.h"
 
 const int32_t kReduceWeights[6][6] = {
     {0, 1, 4, 4, 1, 0},       {1, 16, 64, 64, 16, 1}, {4, 64, 256, 256, 64, 4},

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sdk/band_jobs.h"
-#include "sdk/host_buffers.h"
-#include "params/parameter_block.h"
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
-#include "sdk/host_interface.h"
+#include "params/parameter_block.h"
 #include "params/settings_snapshot.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
+#include "sdk/host_interface.h"
 
 constexpr int kMemoryDotCount = 25;
 constexpr int kControlIdCount = 200;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "records/plugin_records.h"
 #include "effect/random_numbers.h"
 #include "files/text_strings.h"
+#include "records/plugin_records.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "records/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
+#include "records/plugin_records.h"
 
 namespace {
 // The integer settings of a snapshot and their slots, in snapshot order.
