@@ -10,6 +10,9 @@
 struct ParameterBlock;
 struct CellSortCache;
 
+// The band-job code of a texture row.
+constexpr int32_t kJobTextureRow = 1;
+
 constexpr int kLatticeSize = 2048;
 constexpr int kLatticeMask = kLatticeSize - 1;
 

@@ -1,6 +1,6 @@
-// The plug-in's three records: the persistent ParameterBlock in the host's
-// parameters handle, PluginGlobals in the host's data handle, and the
-// per-run WorkBlock from the host's buffer suite.
+// The run's two records: PluginGlobals in the host's data handle and the
+// per-run WorkBlock from the host's buffer suite. The persistent
+// ParameterBlock (params/) is reached through the globals.
 #pragma once
 
 #include <cstddef>

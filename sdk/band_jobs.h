@@ -7,8 +7,6 @@
 #include "sdk/host_buffers.h"
 #include "sdk/host_interface.h"
 
-constexpr int32_t kJobTextureRow = 1;
-
 struct BandJob;
 // Runs one band of a job; false when the job is not one it runs.
 typedef bool (*BandJobHandler)(BandJob* job);
@@ -25,8 +23,8 @@ struct BandJob {
   int32_t bandIndex;
   int32_t first, last;            // this band, inclusive
   int32_t rangeFirst, rangeLast;  // the whole range
-  int32_t code;
-  BandJobHandler run;
+  int32_t code;                   // the job's kind, for its handler
+  BandJobHandler run;             // what runs each band
   Rect rect;
   void* owner;            // the record the handler works on
   int32_t intArgument;    // a texture row job carries its row
