@@ -10,7 +10,7 @@
 
 #include "sdk/band_jobs.h"
 #include "sdk/host_buffers.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "core/whole_image_render.h"
 #include "effect/cell_texture.h"

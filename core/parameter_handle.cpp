@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/selector_dispatch.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "sdk/host_kit.h"
 #include "ui/window_side.h"

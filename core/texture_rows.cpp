@@ -8,7 +8,7 @@
 #include "effect/pixel_compositor.h"
 #include "effect/texture_render.h"
 #include "image/resample_kernels.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "records/run_area.h"
 #include "records/zoom_scale.h"

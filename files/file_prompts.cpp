@@ -6,7 +6,7 @@
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 
 void GetSavePromptName(const PluginGlobals* globals, char* name) {

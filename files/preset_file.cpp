@@ -6,7 +6,7 @@
 #include "files/file_io.h"
 #include "files/preset_thumbnail.h"
 #include "files/script_params.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "sdk/module_variant.h"
 

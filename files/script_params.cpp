@@ -4,7 +4,7 @@
 
 #include "files/preset_file.h"
 #include "files/text_strings.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "sdk/host_kit.h"
 

@@ -9,6 +9,7 @@
 
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
+#include "params/effect_defaults.h"
 #include "params/parameter_block.h"
 #include "params/settings_snapshot.h"
 #include "sdk/band_jobs.h"
@@ -79,6 +80,7 @@ struct WorkBlock {
 
 inline ParameterBlock* GetParameterBlock(const PluginGlobals* globals) { return globals->parameterBlock; }
 inline WorkBlock* GetWorkBlock(const PluginGlobals* globals) { return globals->workBlock; }
+inline void ResetEffectDefaults(PluginGlobals* globals) { WriteEffectDefaults(GetParameterBlock(globals)); }
 
 // Binds an image to the run: its tiles come from the host's buffer procedures
 // and its level jobs run as the run's band jobs.

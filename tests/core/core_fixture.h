@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 
 struct CoreFixture {

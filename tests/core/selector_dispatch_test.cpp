@@ -7,7 +7,7 @@
 
 #include "core/filter_run.h"
 #include "sdk/module_variant.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "host/host_session.h"
 #include "sdk/host_kit.h"

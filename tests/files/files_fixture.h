@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/metadata_blocks.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/jpeg_memory.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sdk/module_variant.h"
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "sdk/rect16.h"
 #include "jpeg_test_support.h"

@@ -2,10 +2,8 @@
 // loaded value is brought into its range.
 #pragma once
 
-struct PluginGlobals;
 struct ParameterBlock;
 
-void ResetEffectDefaults(PluginGlobals* globals);
 void WriteEffectDefaults(ParameterBlock* block);
 
 // Brings every setting read from a file, a descriptor or a control into its

@@ -1,9 +1,9 @@
-#include "records/parameter_block.h"
+#include "params/effect_defaults.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "records/plugin_records.h"
+#include "params/parameter_block.h"
 
 const char kDefaultPresetName[] = "Quillabrand settings.kv7";
 
@@ -36,8 +36,6 @@ void WriteEffectDefaults(ParameterBlock* block) {
   for (int i = 0; i < 6; ++i) SetSlotFloat(block, Slot::floatSettings + i, kFloatSettingDefaults[i]);
   for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, kGradientColourDefaults[i]);
 }
-
-void ResetEffectDefaults(PluginGlobals* globals) { WriteEffectDefaults(GetParameterBlock(globals)); }
 
 void ClampEffectSettings(ParameterBlock* block) {
   for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity, Slot::hue,
