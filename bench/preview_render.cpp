@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"

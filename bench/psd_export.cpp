@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
 #include "files/psd_export.h"
 #include "host/host_session.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
 #include "tests/support/fake_render_host.h"

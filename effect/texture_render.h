@@ -8,10 +8,11 @@
 #include "effect/colour_models.h"
 #include "params/settings_snapshot.h"
 
-struct PluginGlobals;
 struct ParameterBlock;
 struct CellSortCache;
-struct BandJob;
+
+// The band-job code of a texture row.
+constexpr int32_t kJobTextureRow = 1;
 
 constexpr int kLatticeSize = 2048;
 constexpr int kLatticeMask = kLatticeSize - 1;
@@ -73,9 +74,3 @@ void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& t
 // One pixel's texture colour at texture point (x, y).
 UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
                               const TextureLayering& layering, float x, float y, CellSortCache* caches);
-
-void SetUpTextureRender(PluginGlobals* globals);
-void RenderCurrentRow(PluginGlobals* globals);
-// Band-job handler: runs texture row jobs (code 1) and ignores the rest.
-void RunTextureRowJob(BandJob* job);
-void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals);

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "sdk/host_kit.h"
 
 const std::array<ScriptParameter, kScriptParameterCount> kScriptParameters = [] {

@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/preset_file.h"
 #include "files/script_params.h"
 #include "params/effect_settings.h"
+#include "records/plugin_records.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The values of the effect settings as plain records: the fourteen values
 // alone (what the texture reads), and the copy kept by the two undo slots,
-// by the dialog for Cancel and around a whole-image render.
+// by the dialog for Cancel and around a whole-image render, and the undo
+// slot holding one.
 #pragma once
 
 #include <cstdint>
@@ -14,4 +15,10 @@ struct EffectSettingValues {
 struct SettingsSnapshot : EffectSettingValues {
   char presetName[260];
   int16_t gradientColours[6];
+};
+
+struct UndoSlot {
+  SettingsSnapshot snapshot;
+  uint8_t valid;
+  uint8_t hasFile;
 };

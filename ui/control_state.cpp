@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/text_strings.h"
 #include "params/effect_settings.h"

@@ -1,6 +1,6 @@
 #include "ui/control_table.h"
 
-#include "core/module_variant.h"
+#include "sdk/module_variant.h"
 #include "params/effect_settings.h"
 #include "resources/resource_ids.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"

@@ -1,10 +1,10 @@
 #include "ui/main_dialog_model.h"
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "files/batch_rerender.h"
 #include "resources/resource_ids.h"
-#include "ui/alerts.h"
+#include "ui/window_side.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"
 #include "ui/dialog_commands.h"

@@ -1,6 +1,6 @@
 // The memory dots as the dialog shows them. Storing, recalling and the
 // thumbnails of stored dots come with the dialog's commands.
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "ui/memory_dots.h"
 #include "ui/skin_paint.h"
 

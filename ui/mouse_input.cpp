@@ -1,6 +1,6 @@
 #include "ui/mouse_input.h"
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/module_variant.h"
+#include "sdk/module_variant.h"
 
 double ParseDecimalNumber(const char* text) {
   if (!text) return 0.0;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/core_utils.h"
-#include "core/host_buffers.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "records/run_area.h"
+#include "sdk/host_buffers.h"
+#include "records/plugin_records.h"
+#include "sdk/rect16.h"
 #include "image/image_sampling.h"
 #include "image/pixel_accessors.h"
 #include "resources/resource_ids.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/module_variant.h"
+#include "sdk/module_variant.h"
 #include "resources/resource_ids.h"
 #include "ui/control_table.h"
 

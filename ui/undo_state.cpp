@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
 #include "params/effect_settings.h"
+#include "records/plugin_records.h"
 
 void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals) {
   const ParameterBlock* block = GetParameterBlock(globals);

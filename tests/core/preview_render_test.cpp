@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
 #include "core/whole_image_render.h"

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "effect/random_numbers.h"
 #include "effect/random_numbers_automaton.h"
-#include "effect/randomize.h"
+#include "ui/randomize.h"
+#include "platform/clock.h"
 #include "tests/support/test_records.h"
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "core/parameter_block.h"
+#include "core/texture_rows.h"
+#include "core/filter_run.h"
+#include "params/effect_defaults.h"
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
 #include "tests/support/fake_render_host.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "ui/headless/window_side_headless.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "files/batch_rerender.h"
 #include "files/metadata_blocks.h"

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "ui/headless/window_side_headless.h"
+#include "files/pixel_dump.h"
+#include "files/material_file.h"
+#include "records/plugin_records.h"
 #include "files/frame_gifs.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/headless/window_side_headless.h"
 #include "core/whole_image_render.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/parameter_block.h"
+#include "params/effect_defaults.h"
 #include "files/preset_file.h"
 #include "params/effect_settings.h"
 

@@ -6,6 +6,7 @@
 #include "files/file_prompts.h"
 #include "files/state_files.h"
 #include "files_fixture.h"
+#include "params/setting_curve.h"
 
 using StateFilesTest = FilesTest;
 

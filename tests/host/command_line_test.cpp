@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
 #include "host/host_command.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "files/preset_file.h"
 #include "host/host_settings.h"
 #include "tests/support/native_files.h"

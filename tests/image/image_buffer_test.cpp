@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/band_jobs.h"
-#include "core/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "records/plugin_records.h"
 #include "image_test_support.h"
 #include "tests/support/fake_host_procs.h"
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "files/setting_keywords.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/metadata_blocks.h"
 #include "tests/support/native_files.h"

@@ -10,6 +10,8 @@
 #include "image/image_operations.h"
 #include "image/mip_levels.h"
 #include "thumbnail_fixture.h"
+#include "ui/headless/window_side_headless.h"
+#include "ui/thumbnail_paint.h"
 
 namespace {
 

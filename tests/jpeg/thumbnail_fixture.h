@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/module_variant.h"
-#include "core/rect16.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 #include "jpeg_test_support.h"
 #include "tests/support/native_files.h"
 #include "tests/support/scratch_folder.h"

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "core/host_buffers.h"
+#include "sdk/host_buffers.h"
+#include "core/texture_rows.h"
 #include "core/whole_image_render.h"
 #include "image/image_buffer.h"
 
@@ -34,7 +35,7 @@ void FakeRenderHost::Set(int16_t imageMode, int32_t depth, int16_t planes, int32
   globals.lastColumn = w - 1;
   globals.workWidth = w;
   globals.workHeight = h;
-  globals.bandJobs.data = &job;
+  globals.bandJobs.buffer.data = &job;
   block.slots[Slot::renderTarget] = target;
   block.slots[Slot::glue] = 1;
   block.slots[Slot::previewReduction] = 1;

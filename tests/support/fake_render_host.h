@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/band_jobs.h"
+#include "sdk/band_jobs.h"
 #include "effect/texture_render.h"
 #include "tests/support/test_records.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
 #include "tests/support/scratch_folder.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 
 struct TestRecords {
   FilterRecord record{};

@@ -2,7 +2,7 @@
 // a host that fails the first tile, zoom and pan.
 #include <gtest/gtest.h>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "resources/resource_ids.h"
 #include "tests/support/started_run.h"
 #include "tests/ui/dialog_test_support.h"

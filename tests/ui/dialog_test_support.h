@@ -2,7 +2,7 @@
 // window system, and the module variant put back after a test.
 #pragma once
 
-#include "core/module_variant.h"
+#include "sdk/module_variant.h"
 #include "tests/core/core_fixture.h"
 #include "tests/ui/fake_dialog_seam.h"
 #include "ui/main_dialog_model.h"

@@ -11,6 +11,7 @@ bool IsRect16Empty(const Rect* rect);
 void SetRect16(Rect* rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void AssignRect16(Rect* destination, const Rect* source);
 void CopyRect16(const Rect* source, Rect* destination);
+// The same operation under a second name.
 void CopyRect16Twin(const Rect* source, Rect* destination);
 void ClipRect16(Rect* rect, const Rect* limit);
 bool EqualRect16(const Rect* a, const Rect* b);
@@ -29,6 +30,9 @@ void MoveRect16Inside(Rect* rect, const Rect* bounds);
 void UnionRect16(const Rect* rect, Rect* into);
 void MoveRect16To(Rect* rect, int32_t point);
 bool Rect16Exceeds(const Rect* rect, const Rect* bounds);
+// Whole degrees 0..359 from the centre to the point, the horizontal offset
+// scaled by the height and the vertical one by the width.
+int32_t DirectionFromCentre(const Rect* rect, int32_t point);
 
 inline int32_t Rect16Width(const Rect* rect) { return rect->right - rect->left; }
 inline int32_t Rect16Height(const Rect* rect) { return rect->bottom - rect->top; }

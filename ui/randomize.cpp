@@ -1,10 +1,10 @@
-#include "effect/randomize.h"
+#include "ui/randomize.h"
 
 #include <cmath>
 
-#include "core/plugin_records.h"
 #include "effect/random_numbers.h"
 #include "files/text_strings.h"
+#include "records/plugin_records.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-#include "core/rect16.h"
+#include "sdk/rect16.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 void Store(Rect* rect, int32_t top, int32_t left, int32_t bottom, int32_t right) {
@@ -103,4 +104,14 @@ void MoveRect16To(Rect* rect, int32_t point) {
 bool Rect16Exceeds(const Rect* rect, const Rect* bounds) {
   return rect->left < bounds->left || rect->top < bounds->top || rect->right > bounds->right ||
          rect->bottom > bounds->bottom;
+}
+
+int32_t DirectionFromCentre(const Rect* rect, int32_t point) {
+  const double width = rect->right - rect->left, height = rect->bottom - rect->top;
+  const double dx = (PointH(point) - (rect->left + rect->right) / 2.0) * height;
+  const double dy = ((rect->top + rect->bottom) / 2.0 - PointV(point)) * width;
+  if (dx == 0.0 && dy == 0.0) return 0;
+  int32_t degrees = static_cast<int32_t>(std::atan2(dx, dy) * 180.0 / M_PI);
+  if (degrees < 0) degrees += 360;
+  return degrees % 360;
 }

@@ -1,18 +1,20 @@
-// The plug-in's three records: the persistent ParameterBlock in the host's
-// parameters handle, PluginGlobals in the host's data handle, and the
-// per-run WorkBlock from the host's buffer suite.
+// The run's two records: PluginGlobals in the host's data handle and the
+// per-run WorkBlock from the host's buffer suite. The persistent
+// ParameterBlock (params/) is reached through the globals.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "core/host_buffers.h"
-#include "params/parameter_block.h"
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
+#include "params/effect_defaults.h"
+#include "params/parameter_block.h"
+#include "params/settings_snapshot.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
 #include "sdk/host_interface.h"
-#include "ui/undo_state.h"
 
 constexpr int kMemoryDotCount = 25;
 constexpr int kControlIdCount = 200;
@@ -25,7 +27,6 @@ struct PluginGlobals {
   int16_t* result;             // set by the globals allocator at every call
   FilterRecord* filterRecord;  // likewise
   Rect previewFrame;
-  int32_t bandCount;
   Rect fittedFrame;
   int32_t fitReduction;
   struct WorkBlock* workBlock;
@@ -45,7 +46,7 @@ struct PluginGlobals {
   TextureScalars textureScalars;
   uint8_t firstParameters;
   HostBuffer rowBuffer;
-  HostBuffer bandJobs;
+  BandJobQueue bandJobs;
   HostBuffer workBlockBuffer;
   ImageBuffer thumbnail;
   int32_t dialogEndCode;  // 0 none yet, 1 OK, 2 Cancel
@@ -79,3 +80,11 @@ struct WorkBlock {
 
 inline ParameterBlock* GetParameterBlock(const PluginGlobals* globals) { return globals->parameterBlock; }
 inline WorkBlock* GetWorkBlock(const PluginGlobals* globals) { return globals->workBlock; }
+inline void ResetEffectDefaults(PluginGlobals* globals) { WriteEffectDefaults(GetParameterBlock(globals)); }
+
+// Binds an image to the run: its tiles come from the host's buffer procedures
+// and its level jobs run as the run's band jobs.
+inline void AttachImageBuffer(ImageBuffer* buffer, PluginGlobals* globals, ResampleKernelTables* kernelTables) {
+  BindImageBuffer(buffer, globals, globals && globals->filterRecord ? globals->filterRecord->bufferProcs : nullptr,
+                  globals ? &globals->bandJobs : nullptr, kernelTables);
+}

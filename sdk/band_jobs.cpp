@@ -1,27 +1,23 @@
-#include "core/band_jobs.h"
+#include "sdk/band_jobs.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "core/plugin_records.h"
-#include "effect/texture_render.h"
-#include "image/image_buffer.h"
 
 namespace {
 // Truncates a non-negative value; a negative one is truncated after taking 1.
 int32_t TruncateBandIndex(float x) { return x >= 0.0f ? static_cast<int32_t>(x) : static_cast<int32_t>(x - 1.0f); }
 
-BandJob* JobArray(PluginGlobals* globals) { return static_cast<BandJob*>(globals->bandJobs.data); }
+BandJob* JobArray(BandJobQueue* queue) { return static_cast<BandJob*>(queue->buffer.data); }
 }  // namespace
 
 int32_t GetBandCount() { return 1; }
 
-void SplitRangeIntoBands(int32_t first, int32_t last, int32_t code, PluginGlobals* globals, void* data,
-                         int32_t intArgument, void* pointerArgument) {
+void SplitRangeIntoBands(BandJobQueue* queue, int32_t first, int32_t last, int32_t code, BandJobHandler run,
+                         void* owner, void* data, int32_t intArgument, void* pointerArgument) {
   const int32_t n = last - first + 1;
   const int32_t count = std::min(n, GetBandCount());
-  globals->bandCount = count;
-  BandJob* jobs = JobArray(globals);
+  queue->count = count;
+  BandJob* jobs = JobArray(queue);
   if (count < 1 || !jobs) return;
   for (int32_t i = 0; i < count; ++i) {
     BandJob* job = &jobs[i];
@@ -32,21 +28,23 @@ void SplitRangeIntoBands(int32_t first, int32_t last, int32_t code, PluginGlobal
     job->rangeFirst = first;
     job->rangeLast = last;
     job->code = code;
-    job->owner = globals;
+    job->run = run;
+    job->owner = owner;
     job->intArgument = intArgument;
     job->pointerArgument = pointerArgument;
     job->data = data;
   }
 }
 
-void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, void* data, void* pointerArgument) {
+void SplitRectIntoBands(BandJobQueue* queue, const Rect* rect, int32_t code, BandJobHandler run, void* owner,
+                        void* data, void* pointerArgument) {
   const int32_t w = rect->right - rect->left;
   const int32_t h = rect->bottom - rect->top;
   const bool alongRows = h > w;
   const int32_t n = alongRows ? h : w;
   const int32_t count = std::min(n, GetBandCount());
-  globals->bandCount = count;
-  BandJob* jobs = JobArray(globals);
+  queue->count = count;
+  BandJob* jobs = JobArray(queue);
   if (count < 1 || !jobs) return;
   const int32_t start = alongRows ? rect->top : rect->left;
   for (int32_t i = 0; i < count; ++i) {
@@ -63,22 +61,23 @@ void SplitRectIntoBands(const Rect* rect, int32_t code, PluginGlobals* globals, 
     }
     job->bandIndex = i;
     job->bandCount = count;
-    job->owner = globals;
+    job->owner = owner;
     job->code = code;
+    job->run = run;
     job->data = data;
     job->pointerArgument = pointerArgument;
   }
 }
 
-void RunBandJobs(PluginGlobals* globals) {
-  BandJob* jobs = JobArray(globals);
+void RunBandJobs(BandJobQueue* queue) {
+  BandJob* jobs = JobArray(queue);
   if (!jobs) return;
-  for (int32_t i = 0; i < globals->bandCount; ++i) {
-    if (!RunImageBufferJob(&jobs[i])) RunTextureRowJob(&jobs[i]);
+  for (int32_t i = 0; i < queue->count; ++i) {
+    if (jobs[i].run) jobs[i].run(&jobs[i]);
   }
 }
 
-void OnRenderFinished(PluginGlobals*) {}
+void OnRenderFinished(BandJobQueue*) {}
 
 float BandFraction(int32_t a, int32_t b) {
   return static_cast<float>(std::clamp(a, 0, std::max(b, 0))) / static_cast<float>(std::max(b, 1));

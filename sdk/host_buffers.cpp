@@ -1,4 +1,4 @@
-#include "core/host_buffers.h"
+#include "sdk/host_buffers.h"
 
 #include "platform/global_memory.h"
 #include "sdk/host_kit.h"
