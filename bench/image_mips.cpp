@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "records/plugin_records.h"
 #include "image/image_buffer.h"
 #include "image/image_operations.h"
 #include "image/mip_levels.h"

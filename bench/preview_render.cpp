@@ -1,17 +1,18 @@
-// The dialog preview: a 546 x 446 frame over a 6000 x 4000 image, as the
-// dialog renders it after every change: at the default settings and at the
+// The dialog preview: the 546 x 447 preview frame over a 6000 x 4000 image,
+// as the dialog renders it after every change: at the defaults and at the
 // dearest complexity (three layers).
 #include <benchmark/benchmark.h>
 
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
 #include "tests/support/started_run.h"
+#include "ui/preview_pixels.h"
 
 namespace {
-// complexity: the setting, or -1 for the default.
+// complexity: the setting (0 is the default).
 void PreviewRender(benchmark::State& state, int32_t complexity) {
   HostSession session;
   HostImage image = MakeHostImage(6000, 4000, 3);
@@ -24,14 +25,14 @@ void PreviewRender(benchmark::State& state, int32_t complexity) {
     return;
   }
 
-  if (complexity >= 0) globals->parameterBlock->slots[Slot::complexity] = complexity;
-
   Rect imageRect{0, 0, 4000, 6000};
-  Rect frame{0, 0, 450, 550};  // the preview control; the fit insets it by 2
+  Rect frame;
+  GetPreviewFrameRect(nullptr, &frame);  // the preview control; the fit insets it by 2
   FitPreviewFrame(globals, &imageRect, &frame, &globals->fittedFrame);
   int32_t reduction = 1;
   ComputePreviewReduction(&imageRect, &frame, &reduction, globals);
   globals->parameterBlock->slots[Slot::renderTarget] = 1;
+  globals->parameterBlock->slots[Slot::complexity] = complexity;
   RequestPreviewTile(globals, reduction);
   for (auto _ : state) {
     RunPreviewRender(globals);
@@ -41,6 +42,6 @@ void PreviewRender(benchmark::State& state, int32_t complexity) {
   state.counters["tile_px"] = globals->workWidth * globals->workHeight;
   SetActiveHostSession(nullptr);
 }
-BENCHMARK_CAPTURE(PreviewRender, Defaults, -1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PreviewRender, Defaults, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PreviewRender, Complexity100, 100)->Unit(benchmark::kMillisecond);
 }  // namespace

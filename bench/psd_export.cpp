@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
 #include "files/psd_export.h"
 #include "host/host_session.h"
+#include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
 
 namespace {
@@ -46,8 +47,7 @@ void PsdExport8Bit(benchmark::State& state) {
 
   const char* tmp = std::getenv("TMPDIR");
   const std::string file = std::string(tmp && *tmp ? tmp : "/tmp") + "/qb-bench-" + std::to_string(getpid()) + ".psd";
-  PathRecord path{};
-  for (size_t i = 0; i < file.size() && i + 1 < sizeof path.path; ++i) path.path[i] = file[i] == '/' ? '\\' : file[i];
+  const PathRecord path = PortableRecord(file);
   for (auto _ : state) {
     uint8_t cancel = 0;
     if (ExportPsd(globals, &path, &cancel) != 0) state.SkipWithError("export failed");

@@ -4,68 +4,30 @@
 // colours alone, a span of pixels at a time as the row renderer takes them.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
-#include "core/band_jobs.h"
-#include "core/host_buffers.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/whole_image_render.h"
+#include "params/effect_defaults.h"
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
+#include "tests/support/fake_render_host.h"
 
 namespace {
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
 
-// The records of a filter run over a kWidth x kHeight RGB image whose host
-// buffers hold the row being rendered.
-struct RowRun {
-  std::unique_ptr<FilterRecord> record = std::make_unique<FilterRecord>();
-  std::unique_ptr<ParameterBlock> block = std::make_unique<ParameterBlock>();
-  std::unique_ptr<WorkBlock> work = std::make_unique<WorkBlock>();
-  PluginGlobals globals{};
-  int16_t result = 0;
-  BandJob job{};
-  std::vector<uint8_t> in, out;
-
+// A filter run over a kWidth x kHeight RGB image whose host buffers hold
+// the row being rendered.
+struct RowRun : FakeRenderHost {
   RowRun(int32_t complexity, int32_t zoom, int32_t overlap) {
-    std::memset(block.get(), 0, sizeof(ParameterBlock));
-    WriteEffectDefaults(block.get());
-    block->slots[Slot::complexity] = complexity;
-    block->slots[Slot::zoom] = zoom;
-    block->slots[Slot::overlap] = overlap;
-    block->slots[Slot::renderTarget] = 0;
-    block->slots[Slot::previewReduction] = 1;
-    FilterRecord& r = *record;
-    r.imageMode = plugInModeRGBColor;
-    r.depth = 8;
-    r.planes = 3;
-    r.inLoPlane = r.outLoPlane = 0;
-    r.inHiPlane = r.outHiPlane = 2;
-    r.inRowBytes = r.outRowBytes = kWidth * 3;
-    in.resize(kWidth * 3);
+    Set(plugInModeRGBColor, 8, 3, kWidth, kHeight, 0);
+    WriteEffectDefaults(&block);
+    block.slots[Slot::complexity] = complexity;
+    block.slots[Slot::zoom] = zoom;
+    block.slots[Slot::overlap] = overlap;
     for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint8_t>(i * 13 >> 3);
-    out.assign(kWidth * 3, 0);
-    r.inData = in.data();
-    r.outData = out.data();
-    r.outRect = {0, 0, 1, kWidth};
-    globals.result = &result;
-    globals.filterRecord = record.get();
-    globals.parameterBlock = block.get();
-    globals.workBlock = work.get();
-    globals.lastRow = kHeight - 1;
-    globals.lastColumn = kWidth - 1;
-    globals.workWidth = kWidth;
-    globals.workHeight = kHeight;
-    globals.bandJobs.data = &job;
-    BuildLookupTables(&globals);
-    SetUpTextureRender(&globals);
+    SetUpRender();
   }
-  ~RowRun() { FreeHostBuffer(&globals.rowBuffer.data, &globals.rowBuffer.id, nullptr); }
 };
 
 // Arguments: complexity, zoom, overlap.
@@ -74,8 +36,7 @@ void RenderWholeRows(benchmark::State& state) {
              static_cast<int32_t>(state.range(2)));
   int32_t row = 0;
   for (auto _ : state) {
-    run.globals.currentRow = row;
-    RenderCurrentRow(&run.globals);
+    run.RenderRow(row);
     benchmark::DoNotOptimize(run.out.data());
     row = row + 1 == kHeight ? 0 : row + 1;
   }
@@ -89,8 +50,16 @@ BENCHMARK(RenderWholeRows)
     ->Args({100, 50, 75})
     ->Args({100, 0, 100});
 
+// The defaults, seed 0.
+TextureSettings DefaultTextureSettings() {
+  ParameterBlock block{};
+  WriteEffectDefaults(&block);
+  return ReadTextureSettings(block);
+}
+
 void RenderTextureColours(benchmark::State& state) {
-  TextureSettings settings{75, 70, 20, 20, 25, 50, 0, 20, static_cast<int32_t>(state.range(0)), 1, 1, 1};
+  TextureSettings settings = DefaultTextureSettings();
+  settings.complexity = static_cast<int32_t>(state.range(0));
   auto tables = std::make_unique<TextureTables>();
   BuildTextureTables(tables.get(), settings);
   const TextureScalars scalars = ComputeTextureScalars(settings);
@@ -113,7 +82,7 @@ void RenderTextureColours(benchmark::State& state) {
 BENCHMARK(RenderTextureColours)->ArgName("complexity")->Arg(0)->Arg(100);
 
 void SetUpTextureTables(benchmark::State& state) {
-  TextureSettings settings{75, 70, 20, 20, 25, 50, 0, 20, 0, 1, 1, 1};
+  TextureSettings settings = DefaultTextureSettings();
   auto tables = std::make_unique<TextureTables>();
   for (auto _ : state) {
     settings.randomSeed = (settings.randomSeed + 1) & 2047;

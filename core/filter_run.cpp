@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/band_jobs.h"
-#include "core/core_utils.h"
-#include "core/host_buffers.h"
-#include "core/plugin_records.h"
 #include "core/preview_tiles.h"
-#include "core/rect16.h"
 #include "core/selector_dispatch.h"
+#include "core/texture_rows.h"
 #include "core/whole_image_render.h"
 #include "effect/texture_render.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
+#include "records/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
-#include "ui/progress_dialog.h"
+#include "sdk/rect16.h"
+#include "ui/window_side.h"
 
 namespace {
 const BufferProcs* Procs(PluginGlobals* globals) { return globals->filterRecord->bufferProcs; }
@@ -45,7 +46,7 @@ void PlanBufferSpace(PluginGlobals* globals) {
 bool AllocRunBuffers(PluginGlobals* globals) {
   ClearRunBuffers(globals);
   const bool ok = AllocRunBuffer(globals, &globals->rowBuffer, globals->rowBufferSize) &&
-                  AllocRunBuffer(globals, &globals->bandJobs, int64_t{GetBandCount()} * sizeof(BandJob)) &&
+                  AllocRunBuffer(globals, &globals->bandJobs.buffer, int64_t{GetBandCount()} * sizeof(BandJob)) &&
                   AllocRunBuffer(globals, &globals->workBlockBuffer, sizeof(WorkBlock));
   if (!ok) {
     FreeRunBuffers(globals);
@@ -54,7 +55,7 @@ bool AllocRunBuffers(PluginGlobals* globals) {
   }
   // The host's buffers are not zero-filled, and every table a read may meet
   // must exist before the first read.
-  std::memset(globals->bandJobs.data, 0, int64_t{GetBandCount()} * sizeof(BandJob));
+  std::memset(globals->bandJobs.buffer.data, 0, int64_t{GetBandCount()} * sizeof(BandJob));
   globals->workBlock = static_cast<WorkBlock*>(globals->workBlockBuffer.data);
   std::memset(globals->workBlock, 0, sizeof(WorkBlock));
   BuildKernelTables(&globals->workBlock->kernelTables);
@@ -79,7 +80,7 @@ void FreeRunBuffers(PluginGlobals* globals) {
   if (globals->workBlock) FreeImageBuffer(&globals->workBlock->dotThumbnail);
   FreeRunBuffer(globals, &globals->rowBuffer);
   FreeImageBuffer(&globals->thumbnail);
-  FreeRunBuffer(globals, &globals->bandJobs);
+  FreeRunBuffer(globals, &globals->bandJobs.buffer);
   FreeRunBuffer(globals, &globals->workBlockBuffer);
   globals->workBlock = nullptr;
 }

@@ -1,7 +1,7 @@
 // The module's exported entry: the 64-bit module exports PluginMain, the
 // 32-bit module ENTRYPOINT (with its older behaviours).
-#include "core/module_variant.h"
 #include "core/selector_dispatch.h"
+#include "sdk/module_variant.h"
 
 #if defined(_WIN32)
 #define QB_EXPORT extern "C" __declspec(dllexport)

@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
-#include "core/core_utils.h"
+#include "records/plugin_records.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
-#include "ui/cursors.h"
-#include "ui/memory_dots.h"
-#include "ui/preview_pane.h"
+#include "sdk/rect16.h"
+#include "ui/window_side.h"
 
 namespace {
 bool CanSample(const FilterRecord* record) {
@@ -120,14 +118,4 @@ PSPixelMap DescribeOutputTile(PluginGlobals* globals) {
   map.planeBytes = 1;
   map.baseAddr = record->outData;
   return map;
-}
-
-void InitMemoryDotSlots(PluginGlobals* globals, void* dialogWindow) {
-  WorkBlock* work = globals->workBlock;
-  for (int i = 0; i < kMemoryDotCount; ++i) {
-    work->dotControlIds[i] = static_cast<int16_t>(121 + i);
-    work->dotStates[i] = 0;
-  }
-  work->shownDot = work->hoveredDot = -1;
-  ClearDotThumbnail(globals, dialogWindow);
 }

@@ -20,4 +20,3 @@ void DrawPreviewIfDue(PluginGlobals* globals, int32_t row);
 void DrawPreviewRows(PluginGlobals* globals, int32_t row);
 // The host's output tile as the pixel map displayPixels takes.
 PSPixelMap DescribeOutputTile(PluginGlobals* globals);
-void InitMemoryDotSlots(PluginGlobals* globals, void* dialogWindow);

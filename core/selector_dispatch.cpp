@@ -2,25 +2,23 @@
 
 #include <cstring>
 
-#include "core/core_utils.h"
 #include "core/filter_run.h"
-#include "core/module_variant.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "core/parameter_handle.h"
 #include "effect/random_numbers.h"
 #include "files/script_params.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
+#include "params/effect_defaults.h"
 #include "platform/module_instance.h"
+#include "records/plugin_records.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
-#include "ui/alerts.h"
-#include "ui/main_dialog.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 #include "ui/undo_state.h"
+#include "ui/window_side.h"
 
 namespace {
-ModuleVariant moduleVariant = ModuleVariant64;
-
 struct EntryArguments {
   FilterRecord* filterRecord;
   intptr_t* data;
@@ -41,9 +39,6 @@ void EndRunAndClearRects(PluginGlobals* globals) {
 }
 }  // namespace
 
-ModuleVariant GetModuleVariant() { return moduleVariant; }
-void SetModuleVariant(ModuleVariant variant) { moduleVariant = variant; }
-
 void InitPluginGlobals(void* globals) {
   // Host handles need not come zero-filled; every field starts at zero.
   std::memset(globals, 0, sizeof(PluginGlobals));
@@ -51,7 +46,7 @@ void InitPluginGlobals(void* globals) {
 
 void ClearRunBuffers(PluginGlobals* globals) {
   globals->rowBuffer = HostBuffer{};
-  globals->bandJobs = HostBuffer{};
+  globals->bandJobs.buffer = HostBuffer{};
   globals->workBlockBuffer = HostBuffer{};
   globals->workBlock = nullptr;
   AttachImageBuffer(&globals->thumbnail, globals, nullptr);
@@ -119,7 +114,7 @@ void OnPrepareSelector(PluginGlobals* globals) {
   SetWorkArea(globals, &record->filterRect, 1);
   ComputeBufferSizes(globals);
   PlanBufferSpace(globals);
-  globals->bandCount = 1;
+  globals->bandJobs.count = 1;
   globals->dialogWindow = nullptr;
   globals->dialogEndCode = 0;
   ClearOpenWindowFlags();

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/band_jobs.h"
-#include "core/core_utils.h"
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
 #include "core/preview_tiles.h"
-#include "core/rect16.h"
+#include "core/texture_rows.h"
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
 #include "image/level_fills.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
-#include "ui/progress_dialog.h"
+#include "sdk/rect16.h"
 #include "ui/undo_state.h"
+#include "ui/window_side.h"
 
 namespace {
 enum HostPixelKind { HostPixels8, HostPixels16, HostPixelsFloat, HostPixelsOther };
@@ -217,7 +218,7 @@ void RenderWholeImage(PluginGlobals* globals, ImageBuffer* image, int32_t, uint8
     if (!globals->rowsPending || *cancel) break;
   }
   if (*cancel && *globals->result == noErr) *globals->result = userCanceledErr;
-  OnRenderFinished(globals);
+  OnRenderFinished(&globals->bandJobs);
 
   record->filterRect = keptFilterRect;
   const int16_t renderResult = *globals->result;

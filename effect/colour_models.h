@@ -1,5 +1,4 @@
-// Colour records shared by the renderer, the compositor and the image
-// buffer, and the colour-model conversions of the effect: HSL, a
+// The colour-model conversions of the effect: HSL, a
 // hue-weighted brightness that the brightness variants preserve, and the
 // Lab-like space reached through two 16 x 16 x 16 colour cubes.
 // Everything is single precision unless a routine says otherwise; the
@@ -8,21 +7,7 @@
 
 #include <cstdint>
 
-// Four floats 0..1; integer images map full scale to 1.
-struct UnitRgba {
-  float r, g, b, a;
-};
-
-// h is a fraction of a turn (0 and 1 both red), s the HSL saturation, l the
-// lightness; the brightness variants keep the brightness in l.
-struct UnitHsl {
-  float h, s, l;
-};
-
-// Three channels at the image's full scale (255 or 32768).
-struct IntRgb {
-  int32_t r, g, b;
-};
+#include "image/colour_records.h"
 
 // Weights of the hue brightness.
 constexpr double kHueBrightnessRed = 0.28;

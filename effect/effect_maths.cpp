@@ -325,3 +325,9 @@ void CompositeUnitOverOpaque(const UnitRgba& src, UnitRgba* dst) {
   dst->g = b * (src.g - dst->g) + dst->g;
   dst->b = b * (src.b - dst->b) + dst->b;
 }
+
+int32_t Identity(int32_t a) { return a; }
+
+int32_t SquareScale(int32_t a) { return a * a / 10 + 1; }
+
+float MeanScale(float a, float b) { return std::sqrt(a * b) / 300.0f; }

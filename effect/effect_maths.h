@@ -74,3 +74,8 @@ void LonLatToSphereD(double lon, double lat, double* p);
 // Colour over: the source by its alpha over the destination.
 void CompositeUnitOver(const UnitRgba& src, UnitRgba* dst);
 void CompositeUnitOverOpaque(const UnitRgba& src, UnitRgba* dst);
+
+// Small scalar facilities.
+int32_t Identity(int32_t a);
+int32_t SquareScale(int32_t a);     // a * a / 10 + 1
+float MeanScale(float a, float b);  // sqrt(a * b) / 300

@@ -1,8 +1,5 @@
 #include "effect/name_tables.h"
 
-#include "core/plugin_records.h"
-#include "files/metadata_blocks.h"
-
 namespace {
 
 const char* const kGlueModeNames[kGlueModeCount] = {
@@ -63,13 +60,4 @@ int32_t ListSettingKeywords(int32_t shape, int32_t stripeKind, int32_t merge, in
     if (*keyword != '\0') keywords[count++] = keyword;
   }
   return count;
-}
-
-void AddSettingKeywords(IptcBlock* block, const PluginGlobals* globals) {
-  const ParameterBlock* parameters = globals ? GetParameterBlock(globals) : nullptr;
-  if (!block || !parameters) return;
-  const char* keywords[4];
-  const int32_t count = ListSettingKeywords(parameters->slots[Slot::shape], parameters->slots[Slot::stripeKind],
-                                            parameters->slots[Slot::merge], parameters->slots[Slot::glue], keywords);
-  for (int32_t i = 0; i < count; ++i) AddIptcKeyword(block, keywords[i]);
 }

@@ -1,14 +1,10 @@
 // Numbers and names of the enumerated effect settings (blend mode, shape,
-// stripe kind, merge kind) and the IPTC keywords built from them. Names are
+// stripe kind, merge kind) and the keywords named after them. Names are
 // module constants: the functions return pointers to them, "" when the
 // value is out of range.
 #pragma once
 
 #include <cstdint>
-
-struct IptcBlock;
-struct PsdExportRecord;
-struct PluginGlobals;
 
 constexpr int32_t kGlueModeCount = 62;
 constexpr int32_t kShapeKindCount = 7;
@@ -30,9 +26,3 @@ int32_t FindShapeKind(const char* name);
 // values out of range give no keyword. Returns how many were written to
 // keywords (at most 4).
 int32_t ListSettingKeywords(int32_t shape, int32_t stripeKind, int32_t merge, int32_t glue, const char* keywords[4]);
-
-// Adds "HDR" and "high dynamic range" when both are given and the export
-// holds 4 bytes per channel (a float image).
-void AddHdrKeywords(IptcBlock* block, const PsdExportRecord* record);
-// Adds the keywords of ListSettingKeywords for the current settings.
-void AddSettingKeywords(IptcBlock* block, const PluginGlobals* globals);

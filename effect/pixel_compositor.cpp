@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/core_utils.h"
-#include "core/plugin_records.h"
 #include "effect/blend_modes.h"
 #include "effect/name_tables.h"
 #include "image/image_buffer.h"
@@ -111,7 +109,7 @@ void Composite8(const CompositeRow& site, UnitRgba* colour) {
   }
   uint8_t* out = HostPixel<uint8_t>(site.record->outData, site.record->outRowBytes, site.outChannels, site);
   if (site.target == kTargetPreview) {
-    int32_t m = GetSelectionMaskValue(site.x, site.y, site.globals);
+    int32_t m = ReadSelectionMask(site.mask, site.x, site.y);
     if (m > 127) m = m + 1;  // full selection weighs 256
     if (site.transparency >= 0) {
       out[site.transparency] = 255;
@@ -144,7 +142,7 @@ void Composite16(const CompositeRow& site, UnitRgba* colour) {
   }
   uint16_t* out = HostPixel<uint16_t>(site.record->outData, site.record->outRowBytes, site.outChannels, site);
   if (site.target == kTargetPreview) {
-    int32_t m = GetSelectionMaskValue(site.x, site.y, site.globals);
+    int32_t m = ReadSelectionMask(site.mask, site.x, site.y);
     if (site.transparency >= 0) {
       out[site.transparency] = kFullScale16;
       m = (m * scaled.alphaOut) >> 15;
@@ -179,7 +177,7 @@ void CompositeFloat(const CompositeRow& site, UnitRgba* colour) {
   }
   float* out = HostPixel<float>(site.record->outData, site.record->outRowBytes, site.outChannels, site);
   if (site.target == kTargetPreview) {
-    float m = static_cast<float>(GetSelectionMaskValue(site.x, site.y, site.globals) * kByteToUnit);
+    float m = static_cast<float>(ReadSelectionMask(site.mask, site.x, site.y) * kByteToUnit);
     if (site.transparency >= 0) {
       m = m * alpha;
       out[site.transparency] = m;
@@ -207,29 +205,18 @@ int32_t CheckerboardValue16(int32_t x, int32_t y) { return IsLight(x, y) ? 255 *
 
 float CheckerboardValueFloat(int32_t x, int32_t y) { return IsLight(x, y) ? 1.0f : 0.8f; }
 
-void PutEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals) {
-  CompositeEffectPixel(x, y, colour, globals);
-}
-
-void CompositeEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals) {
-  const CompositeRow row = PrepareCompositeRow(y, globals);
-  CompositeRowPixel(row, x, colour);
-}
-
-CompositeRow PrepareCompositeRow(int32_t y, PluginGlobals* globals) {
+CompositeRow PrepareCompositeRow(int32_t y, const CompositeSource& source) {
   CompositeRow site{};
   site.path = PixelPath::None;
-  const FilterRecord* record = globals->filterRecord;
-  const ParameterBlock* block = GetParameterBlock(globals);
-  WorkBlock* work = GetWorkBlock(globals);
-  if (record == nullptr || block == nullptr || work == nullptr) return site;
+  const FilterRecord* record = source.record;
+  if (record == nullptr) return site;
   const PixelPath path = ChoosePixelPath(record->imageMode, record->depth);
   if (path == PixelPath::None) return site;
 
   site.record = record;
-  site.globals = globals;
-  site.target = block->slots[Slot::renderTarget];
-  site.image = work->renderTargetImage;
+  site.mask = source.mask;
+  site.target = source.target;
+  site.image = source.image;
   site.inChannels = record->inHiPlane - record->inLoPlane + 1;
   site.outChannels = record->planes;
   // Nothing to write into: a missing target, or host pixels that are absent.
@@ -241,8 +228,10 @@ CompositeRow PrepareCompositeRow(int32_t y, PluginGlobals* globals) {
   } else {
     return site;
   }
-  site.width = GetWorkingWidth(globals);
-  const int32_t height = GetWorkingHeight(globals);
+  // The work area: the offscreen image, or the host's output rectangle.
+  const Rect& out = record->outRect;
+  site.width = site.target == kTargetOffscreen ? site.image->levelWidth[0] : out.right - out.left;
+  const int32_t height = site.target == kTargetOffscreen ? site.image->levelHeight[0] : out.bottom - out.top;
   if (site.width <= 0 || height <= 0) return site;
   site.y = ClampInt(y, 0, height - 1);
   // Never more colour channels than the output pixel holds.
@@ -253,9 +242,9 @@ CompositeRow PrepareCompositeRow(int32_t y, PluginGlobals* globals) {
       record->outLayerPlanes >= 0 && record->outLayerPlanes < site.outChannels) {
     site.transparency = record->outLayerPlanes;
   }
-  site.glue = block->slots[Slot::glue];
+  site.glue = source.glue;
   site.blends = site.glue >= 2 && site.glue <= kGlueModeCount;
-  site.triangleRamp = work->triangleRamp;
+  site.triangleRamp = source.triangleRamp;
   site.path = path;
   return site;
 }

@@ -7,8 +7,7 @@
 
 #include "effect/colour_models.h"
 #include "sdk/host_interface.h"
-
-struct PluginGlobals;
+#include "sdk/selection_mask.h"
 
 // Which arithmetic a host image takes; None leaves the image untouched.
 enum class PixelPath { None, Eight, Sixteen, Float };
@@ -26,7 +25,7 @@ struct ImageBuffer;
 struct CompositeRow {
   PixelPath path;
   const FilterRecord* record;
-  PluginGlobals* globals;
+  SelectionMaskView mask;
   int32_t target;
   int32_t x, y;            // y clamped; x set per pixel
   int32_t width;           // of the work area
@@ -40,9 +39,18 @@ struct CompositeRow {
   const int32_t* triangleRamp;
 };
 
-// One pixel: the row renderer's entry; the colour is scaled in place.
-void PutEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals);
-void CompositeEffectPixel(int32_t x, int32_t y, UnitRgba* colour, PluginGlobals* globals);
-// The same in two steps, so a row of pixels shares the first.
-CompositeRow PrepareCompositeRow(int32_t y, PluginGlobals* globals);
+// What the compositor reads of a run: the host's record, the renderTarget
+// and glue settings, the render target image, the blend modes' ramp and the
+// selection.
+struct CompositeSource {
+  const FilterRecord* record;
+  int32_t target;
+  int32_t glue;
+  ImageBuffer* image;
+  const int32_t* triangleRamp;
+  SelectionMaskView mask;
+};
+
+// A row's shared part, then each pixel of it; the colour is scaled in place.
+CompositeRow PrepareCompositeRow(int32_t y, const CompositeSource& source);
 void CompositeRowPixel(const CompositeRow& row, int32_t x, UnitRgba* colour);

@@ -1,8 +1,7 @@
 #include "effect/random_numbers.h"
 
-#include <ctime>
-
 #include "effect/random_numbers_draw.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -20,8 +19,6 @@ int32_t NextRandom() {
 }
 
 void SeedRandom(uint32_t seed) { generatorState = seed; }
-
-int64_t ReadClock() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void SeedRandomFromClock() { SeedRandom(static_cast<uint32_t>(ReadClock())); }
 

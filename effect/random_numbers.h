@@ -13,8 +13,6 @@ int32_t NextRandom();
 void SeedRandom(uint32_t seed);
 // Seeds from the calendar time in seconds.
 void SeedRandomFromClock();
-// Calendar time in seconds.
-int64_t ReadClock();
 
 // Tests replace the generator with a scripted source; nullptr restores it.
 using RandomSource = int32_t (*)();

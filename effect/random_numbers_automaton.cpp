@@ -2,6 +2,7 @@
 
 #include "effect/random_numbers.h"
 #include "effect/random_numbers_draw.h"
+#include "platform/clock.h"
 
 namespace {
 

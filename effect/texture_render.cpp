@@ -1,24 +1,13 @@
 #include "effect/texture_render.h"
 
-#include "core/parameter_block.h"
-
 #include <algorithm>
 
-#include "core/band_jobs.h"
-#include "core/core_utils.h"
-#include "core/filter_run.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/whole_image_render.h"
 #include "effect/cell_texture.h"
 #include "effect/gradient_noise.h"
 #include "effect/lattice_tables.h"
-#include "effect/pixel_compositor.h"
-#include "image/resample_kernels.h"
+#include "params/effect_settings.h"
 
 namespace {
-
-constexpr int16_t kResultOutOfMemory = -108;
 
 // Lays a later layer over one channel of count colours so far: a soft-light
 // style mix with the layer, weighted.
@@ -77,18 +66,7 @@ void BuildTextureTables(TextureTables* tables, const TextureSettings& settings) 
 
 TextureSettings ReadTextureSettings(const ParameterBlock& block) {
   TextureSettings settings;
-  settings.overlap = block.slots[Slot::overlap];
-  settings.stripes = block.slots[Slot::stripes];
-  settings.softness = block.slots[Slot::softness];
-  settings.doublure = block.slots[Slot::doublure];
-  settings.warping = block.slots[Slot::warping];
-  settings.color = block.slots[Slot::color];
-  settings.randomSeed = block.slots[Slot::randomSeed];
-  settings.hue = block.slots[Slot::hue];
-  settings.complexity = block.slots[Slot::complexity];
-  settings.merge = block.slots[Slot::merge];
-  settings.stripeKind = block.slots[Slot::stripeKind];
-  settings.shape = block.slots[Slot::shape];
+  ReadSettingValues(block, &settings);
   return settings;
 }
 
@@ -147,74 +125,4 @@ UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables
   UnitRgba colour;
   ComputeTextureColours(scalars, tables, layering, 1, &x, y, caches, &colour);
   return colour;
-}
-
-void SetUpTextureRender(PluginGlobals* globals) {
-  WorkBlock* work = GetWorkBlock(globals);
-  ParameterBlock* block = GetParameterBlock(globals);
-  if (work == nullptr || block == nullptr) {
-    *globals->result = kResultOutOfMemory;
-    return;
-  }
-  // Whatever wrote the settings last, the render only ever sees them in range.
-  ClampEffectSettings(block);
-  BuildKernelTables(&work->kernelTables);
-  // A row buffer that cannot grow sets the result; the tables are built all
-  // the same.
-  EnsureRowBuffer(globals);
-  globals->rowCounter = 0;
-  globals->progressDone = 0;
-  globals->progressTotal = globals->workHeight + 1;
-  globals->rowsPending = 1;
-  globals->maskWanted = 1;
-  const TextureSettings settings = ReadTextureSettings(*block);
-  BuildTextureTables(&work->textureTables, settings);
-  globals->textureScalars = ComputeTextureScalars(settings);
-}
-
-void RenderCurrentRow(PluginGlobals* globals) {
-  ImageBuffer* target = GetOffscreenTarget(globals);
-  const int32_t width = GetWorkingWidth(globals);
-  SplitRangeIntoBands(0, width - 1, kJobTextureRow, globals, nullptr, globals->currentRow, target);
-  RunBandJobs(globals);
-}
-
-void RunTextureRowJob(BandJob* job) {
-  if (job == nullptr || job->code != kJobTextureRow) return;
-  RenderTextureRowSpan(job, job->owner);
-}
-
-void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals) {
-  const ParameterBlock* block = GetParameterBlock(globals);
-  const WorkBlock* work = GetWorkBlock(globals);
-  const FilterRecord* record = globals->filterRecord;
-  if (block == nullptr || work == nullptr || record == nullptr || record->inData == nullptr ||
-      record->outData == nullptr) {
-    *globals->result = kResultOutOfMemory;
-    return;
-  }
-  const TextureSettings settings = ReadTextureSettings(*block);
-  const TextureLayering layering = ComputeTextureLayering(settings);
-  const int32_t row = globals->currentRow;
-  const int32_t zoomScale = ZoomScaleFromParameter(globals);
-  // A reduction below 1 only comes from a foreign parameter source; it would
-  // divide by zero below.
-  const int32_t k = std::max(block->slots[Slot::previewReduction], 1);
-  const float m = static_cast<float>(zoomScale * 0.001 * k);
-  const int64_t panX = block->slots[Slot::panX] / k;
-  const int64_t panY = block->slots[Slot::panY] / k;
-  const float y = static_cast<float>(row + panY) * m;
-
-  CellSortCache caches[3];
-  for (CellSortCache& cache : caches) MarkCellSortCacheEmpty(&cache);
-  const CompositeRow composite = PrepareCompositeRow(row, globals);
-  // A span of pixels at a time.
-  for (int32_t i = job->first; i <= job->last; i += kTextureSpan) {
-    const int32_t count = std::min<int64_t>(int64_t{job->last} - i + 1, kTextureSpan);
-    float x[kTextureSpan];
-    for (int32_t n = 0; n < count; ++n) x[n] = static_cast<float>(i + n + panX) * m;
-    UnitRgba colours[kTextureSpan];
-    ComputeTextureColours(globals->textureScalars, work->textureTables, layering, count, x, y, caches, colours);
-    for (int32_t n = 0; n < count; ++n) CompositeRowPixel(composite, i + n, &colours[n]);
-  }
 }

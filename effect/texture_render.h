@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "effect/colour_models.h"
+#include "params/settings_snapshot.h"
 
-struct PluginGlobals;
 struct ParameterBlock;
 struct CellSortCache;
-struct BandJob;
+
+// The band-job code of a texture row.
+constexpr int32_t kJobTextureRow = 1;
 
 constexpr int kLatticeSize = 2048;
 constexpr int kLatticeMask = kLatticeSize - 1;
@@ -46,11 +48,7 @@ struct TextureTables {
 
 // The effect settings the texture reads, copied out of the ParameterBlock so
 // the texture can be computed without a host.
-struct TextureSettings {
-  int32_t overlap, stripes, softness, doublure, warping, color;
-  int32_t randomSeed;
-  int32_t hue, complexity, merge, stripeKind, shape;
-};
+using TextureSettings = EffectSettingValues;
 
 // The per-span constants of the row renderer: the layer arguments, the
 // weights of layers 2 and 3 and the hue shift.
@@ -84,9 +82,3 @@ void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& t
 // One pixel's texture colour at texture point (x, y).
 UnitRgba ComputeTextureColour(const TextureScalars& scalars, const TextureTables& tables,
                               const TextureLayering& layering, float x, float y, CellSortCache* caches);
-
-void SetUpTextureRender(PluginGlobals* globals);
-void RenderCurrentRow(PluginGlobals* globals);
-// Band-job handler: runs texture row jobs (code 1) and ignores the rest.
-void RunTextureRowJob(BandJob* job);
-void RenderTextureRowSpan(BandJob* job, PluginGlobals* globals);

@@ -4,21 +4,19 @@
 #include <cstring>
 #include <vector>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files/preset_thumbnail.h"
 #include "files/state_files.h"
 #include "files/text_strings.h"
+#include "params/effect_defaults.h"
 #include "platform/files.h"
-#include "ui/cursors.h"
-#include "ui/dialog_paint.h"
+#include "records/plugin_records.h"
+#include "resources/resource_ids.h"
+#include "ui/window_side.h"
 
 namespace {
-
-constexpr int kPreviewControl = 18;
 
 bool gBatchBusy = false;
 
@@ -37,7 +35,7 @@ bool RerenderPreset(PluginGlobals* globals, void* dialog, const PathRecord* path
   if (LoadPresetFile(globals, path) != kPresetFileDone) return false;
   std::snprintf(GetParameterBlock(globals)->presetName, kPathFieldSize, "%s", name);
   RenderPreview(globals);
-  RepaintControlFrame(dialog, kPreviewControl);
+  RepaintControlFrame(dialog, QB_IDC_PREVIEW_FRAME);
   CaptureThumbnail(globals);
   return SavePresetFile(globals, path) == kPresetFileDone;
 }
@@ -54,6 +52,8 @@ bool MakeFinishedPresetName(char* out, int capacity, const char* name) {
   }
   return true;
 }
+
+bool IsBatchRerenderRunning() { return gBatchBusy; }
 
 void RerenderTaggedPresets(PluginGlobals* globals, void* dialog, const char* folder) {
   if (gBatchBusy) return;

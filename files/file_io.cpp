@@ -245,3 +245,13 @@ int16_t EndSafeSave(SafeSave* save, int16_t writeResult) {
   DeletePlatformFile(save->scratch.path);
   return kFileWriteError;
 }
+
+int16_t SaveWholeFile(const PathRecord* path, const void* bytes, int32_t size) {
+  SafeSave save;
+  const int16_t opened = BeginSafeSave(&save, path);
+  if (opened != 0) return opened;
+  int32_t count = size;
+  int16_t result = WriteFileBlock(save.file, &count, bytes);
+  if (result == 0 && count != size) result = kFileWriteError;
+  return EndSafeSave(&save, result);
+}

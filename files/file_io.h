@@ -81,3 +81,5 @@ int16_t BeginSafeSave(SafeSave* save, const PathRecord* target);
 // writeResult is 0 and all of that succeeds; else removes the scratch file.
 // 0, or -20 when the save failed.
 int16_t EndSafeSave(SafeSave* save, int16_t writeResult);
+// A whole file at once through a safe save: 0, the open code or -20.
+int16_t SaveWholeFile(const PathRecord* path, const void* bytes, int32_t size);

@@ -1,14 +1,13 @@
 #include "files/file_prompts.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 
 void GetSavePromptName(const PluginGlobals* globals, char* name) {
   CopyText(name, GetParameterBlock(globals)->presetName);
@@ -108,9 +107,4 @@ int16_t CopyFileTo(const PathRecord* from, const PathRecord* to) {
   ClosePlatformFile(input);
   int16_t saved = EndSafeSave(&save, result);
   return result != 0 ? result : saved;
-}
-
-int32_t ApplySettingCurve(int32_t value) {
-  double root = value * 0.01 + 0.25;
-  return int32_t((std::sqrt(root > 0.0 ? root : 0.0) - 0.5) * 100.0);
 }

@@ -28,4 +28,3 @@ int16_t MakeNumberedOutputPath(const PathRecord* source, PathRecord* out, int nu
 int16_t ChangePathExtension(const PathRecord* source, PathRecord* out, const char* newExtension, int webSafe);
 // Copies a file over another; the target is replaced only by a complete copy.
 int16_t CopyFileTo(const PathRecord* from, const PathRecord* to);
-int32_t ApplySettingCurve(int32_t value);

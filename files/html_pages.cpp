@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/core_utils.h"
-#include "core/module_variant.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
 #include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/frame_gifs.h"
@@ -18,12 +14,17 @@
 #include "files/preset_file.h"
 #include "files/preset_thumbnail.h"
 #include "files/psd_export.h"
+#include "files/setting_keywords.h"
 #include "files/state_files.h"
 #include "files/text_strings.h"
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
-#include "ui/cursors.h"
+#include "platform/clock.h"
+#include "records/plugin_records.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
+#include "ui/window_side.h"
 
 namespace {
 
@@ -81,17 +82,6 @@ struct FolderNames {
 bool CollectFolderEntry(const FolderEntry* entry, void* context) {
   static_cast<FolderNames*>(context)->entries.push_back(*entry);
   return true;
-}
-
-// A whole file at once; the old file stays unless the new one is complete.
-int16_t SaveWholeFile(const PathRecord* path, const void* bytes, int32_t size) {
-  SafeSave save;
-  const int16_t opened = BeginSafeSave(&save, path);
-  if (opened != 0) return opened;
-  int32_t count = size;
-  int16_t result = WriteFileBlock(save.file, &count, bytes);
-  if (result == 0 && count != size) result = kFileWriteError;
-  return EndSafeSave(&save, result);
 }
 
 }  // namespace
@@ -531,34 +521,6 @@ int16_t ExportMemoryDotsPageAs(PluginGlobals* globals, const PathRecord* chosenP
 }
 
 // ---- Smaller facilities ----
-
-int16_t WriteMaterialFile(const PathRecord* path) {
-  char name[kPathSize];
-  GetPathFileName(path, name);
-  CutExtension(name);
-  MakeWebSafeName(name);
-  const std::string text = std::string("# Exported from ") + kMakerName + " " + kMakerWebAddress + "\n#\n\nnewmtl " +
-                           name + "_material\nd 1.00000\nillum 2\nKd 1.0 1.0 1.0\nKa 1.0 1.0 1.0\nKs 0.5 0.5 0.9\n" +
-                           "Ke 0.0 0.0 0.0\nmap_Kd " + name + ".jpg\n";
-  return SaveWholeFile(path, text.data(), int32_t(text.size()));
-}
-
-int16_t DumpImageAsText(const ImageBuffer* image, int32_t level, const char* name) {
-  if (!image || !name || level < 0 || level > image->lastLevel) return kFileOpenError;
-  PathRecord path;
-  if (MakeDesktopPath(&path, name) != 0) return kFileOpenError;
-  std::string text = std::string(name) + kCrLf;
-  char number[64];
-  for (int32_t y = 0; y < image->levelHeight[level]; ++y) {
-    for (int32_t x = 0; x < image->levelWidth[level]; ++x) {
-      std::snprintf(number, sizeof number, "%.8f, ", double(GetPixelGreyFloatValue(x, y, image, level)));
-      text += number;
-    }
-    text += "\n";
-  }
-  text += "\n--end-- \n";
-  return SaveWholeFile(&path, text.data(), int32_t(text.size()));
-}
 
 void FormatDateTimeText(char* buffer, int capacity) {
   int32_t year, month, day, hour, minute, second;

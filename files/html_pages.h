@@ -108,9 +108,5 @@ int16_t ExportMemoryDotsPage(PluginGlobals* globals, const PathRecord* pagePath,
 // prompt gave no path, else as ExportMemoryDotsPage.
 int16_t ExportMemoryDotsPageAs(PluginGlobals* globals, const PathRecord* chosenPath, uint8_t* cancel);
 
-// A Wavefront material file naming the image beside it.
-int16_t WriteMaterialFile(const PathRecord* path);
-// The level's pixels as floats in a text file on the desktop.
-int16_t DumpImageAsText(const ImageBuffer* image, int32_t level, const char* name);
 // "on 5 March 2026 at 07:08:09" for the UTC time.
 void FormatDateTimeText(char* buffer, int capacity);

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/host_buffers.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
 #include "core/whole_image_render.h"
 #include "files/host_profile.h"
 #include "files/jpeg_memory.h"
 #include "files/metadata_blocks.h"
 #include "files/psd_export.h"
 #include "image/mip_levels.h"
+#include "records/plugin_records.h"
+#include "sdk/host_buffers.h"
 #include "sdk/host_kit.h"
+#include "sdk/rect16.h"
 
 namespace {
 

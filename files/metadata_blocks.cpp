@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/core_utils.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/module_variant.h"
 #include "files/file_io.h"
 #include "files/preset_thumbnail.h"
 #include "files/script_params.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
+#include "sdk/module_variant.h"
 
 const int kPresetIntegerSlots[kPresetIntegerCount] = {
     Slot::glue,  Slot::overlap, Slot::stripes,    Slot::warping, Slot::softness, Slot::doublure,

@@ -4,11 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/core_utils.h"
-#include "core/filter_run.h"
-#include "core/module_variant.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
 #include "effect/pixel_compositor.h"
 #include "files/jpeg_files.h"
 #include "files/jpeg_memory.h"
@@ -18,6 +13,11 @@
 #include "image/level_fills.h"
 #include "image/mip_levels.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
+#include "records/run_area.h"
+#include "sdk/host_kit.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ constexpr int32_t kMaxMipHalvings = 3;
 constexpr int32_t kHalvingLimit = 100;
 
 SmallThumbnail gSmallThumbnail;
-WindowPixelPainter gWindowPainter = nullptr;
 
 bool IsSmallVariant() { return GetModuleVariant() == ModuleVariant32; }
 
@@ -103,15 +102,9 @@ void StoreCapturedSquare(PluginGlobals* globals, const ImageBuffer* square) {
   CopyThumbnailFrom(globals, &small.buffer);
 }
 
-void Paint(void* window, const Rect* rect, const std::vector<uint8_t>& rgb) {
-  if (gWindowPainter && !IsRect16Empty(rect)) gWindowPainter(window, rect, rgb.data());
-}
-
 }  // namespace
 
 SmallThumbnail* GetSmallThumbnail() { return &gSmallThumbnail; }
-
-void SetWindowPixelPainter(WindowPixelPainter painter) { gWindowPainter = painter; }
 
 void ClearThumbnail(PluginGlobals* globals) {
   if (IsSmallVariant()) {
@@ -128,7 +121,7 @@ void ClearThumbnail(PluginGlobals* globals) {
 }
 
 void CaptureThumbnail(PluginGlobals* globals) {
-  if (!ThumbnailExists(globals) || !globals->filterRecord || !HasAdvanceState(globals)) return;
+  if (!ThumbnailExists(globals) || !globals->filterRecord || !HostHasAdvanceState(globals->filterRecord)) return;
   if (globals->workBlock) BuildKernelTables(&globals->workBlock->kernelTables);
   ClearThumbnail(globals);
   Rect output = globals->filterRecord->outRect;
@@ -213,24 +206,24 @@ void FitSizeWithin(int32_t* width, int32_t* height, int32_t maximum) {
   *height = int32_t(std::max<int64_t>(1, int64_t(*height) * maximum / larger));
 }
 
-void PaintThumbnail(PluginGlobals* globals, void* window, const Rect* rect) {
-  if (!rect || !ThumbnailExists(globals) || globals->thumbnailWidth == 0 || globals->thumbnailHeight == 0) return;
+bool GetThumbnailRgbRows(PluginGlobals* globals, const Rect* rect, Rect* area, std::vector<uint8_t>* rgbRows) {
+  if (!rect || !ThumbnailExists(globals) || globals->thumbnailWidth == 0 || globals->thumbnailHeight == 0) return false;
+  std::vector<uint8_t>& rgb = *rgbRows;
   if (IsSmallVariant()) {
     // The stored size of the array's pixels, straight, from the corner.
     const int32_t width = std::clamp(globals->thumbnailWidth, 0, kSmallThumbnailSide);
     const int32_t height = std::clamp(globals->thumbnailHeight, 0, kSmallThumbnailSide);
-    Rect area;
-    SetRect16(&area, rect->left, rect->top, rect->left + width, rect->top + height);
-    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    SetRect16(area, rect->left, rect->top, rect->left + width, rect->top + height);
+    rgb.assign(size_t(width) * size_t(height) * 3, 0);
     for (int32_t y = 0; y < height; ++y) std::memcpy(&rgb[size_t(y) * width * 3], SmallPixel(0, y), size_t(width) * 3);
-    Paint(window, &area, rgb);
-    return;
+    return true;
   }
   const int32_t width = Rect16Width(rect), height = Rect16Height(rect);
   TempImage image(globals);
-  if (width <= 0 || height <= 0 || !image.Create(width, height)) return;
+  if (width <= 0 || height <= 0 || !image.Create(width, height)) return false;
   CopyThumbnailTo(globals, &image.buffer);
-  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+  *area = *rect;
+  rgb.assign(size_t(width) * size_t(height) * 3, 0);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x) {
       int32_t r, g, b, a;
@@ -240,17 +233,6 @@ void PaintThumbnail(PluginGlobals* globals, void* window, const Rect* rect) {
       p[1] = uint8_t(g);
       p[2] = uint8_t(b);
     }
-  Paint(window, rect, rgb);
-}
-
-bool PreviewPresetInOpenDialog(PluginGlobals* globals, const PathRecord* path, void* window, const Rect* rect) {
-  if (!globals || !window || !rect) return false;
-  ClearThumbnail(globals);
-  PaintThumbnail(globals, window, rect);
-  if (!path || !IsPresetFileName(path->path)) return false;
-  bool found = false;
-  ReadPresetFile(globals, path, kPresetPreview, &found);
-  PaintThumbnail(globals, window, rect);
   return true;
 }
 
@@ -355,18 +337,6 @@ int32_t FindFirstMaskedDiagonal(PluginGlobals* globals, int32_t n) {
     if (GetSelectionMaskValue(i, i, globals) != 0) return i;
   }
   return -1;
-}
-
-void FillWindowRect(void* window, const Rect* rect, uint8_t red, uint8_t green, uint8_t blue) {
-  if (!rect || IsRect16Empty(rect)) return;
-  const size_t pixels = size_t(Rect16Width(rect)) * size_t(Rect16Height(rect));
-  std::vector<uint8_t> rgb(pixels * 3);
-  for (size_t i = 0; i < pixels; ++i) {
-    rgb[3 * i] = red;
-    rgb[3 * i + 1] = green;
-    rgb[3 * i + 2] = blue;
-  }
-  Paint(window, rect, rgb);
 }
 
 bool IsPresetFileName(const char* name) {

@@ -1,7 +1,7 @@
 // The preset thumbnail: the small picture of the effect that every settings
 // file carries. It is captured from the host's output, cleared to a grey
-// ramp, copied to and from other images, painted into a window, and written
-// to and read from the settings files' picture block as JPEG.
+// ramp, copied to and from other images, turned into rows for painting, and
+// written to and read from the settings files' picture block as JPEG.
 //
 // The 64-bit module keeps it as the 128 x 128 Rgba8 `thumbnail` of the
 // globals. The 32-bit module keeps an 88 x 88 RGB array instead and copies
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "files/file_io.h"
 #include "files/paths.h"
@@ -40,16 +41,10 @@ void CopyHostOutputToImage(PluginGlobals* globals, const Rect* rect, ImageBuffer
 // least 1; nothing changes for a maximum or a size of 0 or less.
 void FitSizeWithin(int32_t* width, int32_t* height, int32_t maximum);
 
-// Windows are painted through the dialog layer's painter, which sets the
-// rectangle's pixels from rows of RGB bytes (width x height x 3). Without a
-// painter nothing is painted.
-typedef void (*WindowPixelPainter)(void* window, const Rect* rect, const uint8_t* rgb);
-void SetWindowPixelPainter(WindowPixelPainter painter);
-// Nothing when no picture size is recorded (thumbnailWidth or Height 0).
-void PaintThumbnail(PluginGlobals* globals, void* window, const Rect* rect);
-// The Open dialog's preview of the file under the cursor: true when the
-// path names a preset (".kv7", any case) and it was read.
-bool PreviewPresetInOpenDialog(PluginGlobals* globals, const PathRecord* path, void* window, const Rect* rect);
+// The thumbnail as rows of RGB bytes for a window's rect, and the area they
+// cover (the 32-bit module's array keeps its own size, from rect's corner);
+// false when no picture size is recorded (thumbnailWidth or Height 0).
+bool GetThumbnailRgbRows(PluginGlobals* globals, const Rect* rect, Rect* area, std::vector<uint8_t>* rgbRows);
 
 // The settings files' picture block. Writes the thumbnail resampled to
 // width x height as a JPEG block (kind 0 when there is no picture to
@@ -75,5 +70,4 @@ void GetThumbnailRect(PluginGlobals* globals, Rect* rect);
 void CopyImageRectAtLevel(const ImageBuffer* source, ImageBuffer* destination, const Rect* rect, int32_t level);
 // The first i in 0..n whose selection value at (i, i) is nonzero, else -1.
 int32_t FindFirstMaskedDiagonal(PluginGlobals* globals, int32_t n);
-void FillWindowRect(void* window, const Rect* rect, uint8_t red, uint8_t green, uint8_t blue);
 bool IsPresetFileName(const char* name);

@@ -6,15 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/plugin_records.h"
-#include "core/rect16.h"
 #include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/file_io.h"
 #include "files/metadata_blocks.h"
+#include "files/setting_keywords.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
 #include "sdk/host_kit.h"
+#include "sdk/rect16.h"
 
 namespace {
 
@@ -197,13 +198,6 @@ int64_t PutPsdLength(PsdOutput* out, bool measure, int64_t value) {
 }
 
 // ---- Record and set-up ----
-
-// Declared with the other keyword builders; it reads the export record.
-void AddHdrKeywords(IptcBlock* block, const PsdExportRecord* record) {
-  if (!block || !record || record->bytesPerChannel != 4) return;
-  AddIptcKeyword(block, "HDR");
-  AddIptcKeyword(block, "high dynamic range");
-}
 
 void InitPsdExportRecord(PluginGlobals* globals, PsdExportRecord* record) {
   const ParameterBlock* block = GetParameterBlock(globals);

@@ -2,42 +2,32 @@
 
 #include <cstring>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "sdk/host_kit.h"
 
-const ScriptParameter kScriptParameters[kScriptParameterCount] = {
-    {FourCharCode("GLUE"), kGlueEnumType, Slot::glue},
-    {FourCharCode("0002"), kScriptIntegerType, Slot::overlap},
-    {FourCharCode("0003"), kScriptIntegerType, Slot::stripes},
-    {FourCharCode("0004"), kScriptIntegerType, Slot::warping},
-    {FourCharCode("0005"), kScriptIntegerType, Slot::softness},
-    {FourCharCode("0006"), kScriptIntegerType, Slot::doublure},
-    {FourCharCode("0007"), kScriptIntegerType, Slot::color},
-    {FourCharCode("0008"), kScriptIntegerType, Slot::zoom},
-    {FourCharCode("0009"), kScriptIntegerType, Slot::complexity},
-    {FourCharCode("0010"), kScriptIntegerType, Slot::hue},
-    {FourCharCode("0011"), kScriptIntegerType, Slot::merge},
-    {FourCharCode("Qsky"), kShapeEnumType, Slot::shape},
-    {FourCharCode("Qtky"), kStripeEnumType, Slot::stripeKind},
-    {FourCharCode("0014"), kScriptIntegerType, Slot::randomSeed},
-};
+const std::array<ScriptParameter, kScriptParameterCount> kScriptParameters = [] {
+  std::array<ScriptParameter, kScriptParameterCount> parameters{};
+  for (int i = 0; i < kScriptParameterCount; ++i)
+    parameters[i] = {kEffectSettings[i].scriptKey, kEffectSettings[i].scriptType, kEffectSettings[i].slot};
+  return parameters;
+}();
 
 // A descriptor of a hostile or broken host cannot keep the reader looping.
 constexpr int kMaxDescriptorKeys = 1024;
 
+// The code prefix of each enumeration; its values are its setting's range.
 struct ScriptEnumeration {
   DescriptorTypeID type;
   char prefix[3];
-  int32_t count;
 };
 
 static const ScriptEnumeration kScriptEnumerations[] = {
-    {kGlueEnumType, "GL", 62},
-    {kShapeEnumType, "Qs", 7},
-    {kStripeEnumType, "Qt", 4},
+    {kGlueEnumType, "GL"},
+    {kShapeEnumType, "Qs"},
+    {kStripeEnumType, "Qt"},
 };
 
 static const ScriptEnumeration* FindEnumeration(DescriptorTypeID type) {
@@ -46,10 +36,17 @@ static const ScriptEnumeration* FindEnumeration(DescriptorTypeID type) {
   return nullptr;
 }
 
+// The number of values of an enumeration: its setting's maximum.
+static int32_t EnumerationCount(DescriptorTypeID type) {
+  for (const EffectSetting& setting : kEffectSettings)
+    if (setting.scriptType == type) return setting.maximum;
+  return 0;
+}
+
 void ScriptEnumToCode(int32_t value, DescriptorTypeID type, uint32_t* code) {
   *code = kNoScriptCode;
   const ScriptEnumeration* enumeration = FindEnumeration(type);
-  if (!enumeration || value < 1 || value > enumeration->count) return;
+  if (!enumeration || value < 1 || value > EnumerationCount(type)) return;
   *code = FourCharCode(enumeration->prefix[0], enumeration->prefix[1], char('0' + value / 10), char('0' + value % 10));
 }
 
@@ -57,7 +54,8 @@ bool ScriptCodeToEnum(DescriptorTypeID type, uint32_t code, int32_t* value) {
   *value = 0;
   const ScriptEnumeration* enumeration = FindEnumeration(type);
   if (!enumeration) return false;
-  for (int32_t candidate = 1; candidate <= enumeration->count; ++candidate) {
+  const int32_t count = EnumerationCount(type);
+  for (int32_t candidate = 1; candidate <= count; ++candidate) {
     uint32_t candidateCode;
     ScriptEnumToCode(candidate, type, &candidateCode);
     if (candidateCode == code) {
@@ -96,24 +94,18 @@ bool HasScriptParameters(PluginGlobals* globals) {
   return true;
 }
 
-static const ScriptParameter* FindScriptParameter(DescriptorKeyID key) {
-  for (const ScriptParameter& parameter : kScriptParameters)
-    if (parameter.key == key) return &parameter;
-  return nullptr;
-}
-
-static void ReadScriptValue(const ReadDescriptorProcs* procs, PIReadDescriptor reader, const ScriptParameter* parameter,
+static void ReadScriptValue(const ReadDescriptorProcs* procs, PIReadDescriptor reader, const EffectSetting& setting,
                             ParameterBlock* block) {
-  if (parameter->type == kScriptIntegerType) {
+  if (setting.scriptType == kScriptIntegerType) {
     int32_t value = 0;
-    if (procs->getIntegerProc(reader, &value) == 0) block->slots[parameter->slot] = value;
+    if (procs->getIntegerProc(reader, &value) == 0) block->slots[setting.slot] = value;
     return;
   }
   DescriptorEnumID code = 0;
   int32_t value = 0;
   if (procs->getEnumeratedProc(reader, &code) != 0) return;
-  // A code outside the enumeration takes the setting's default (1 for all three).
-  block->slots[parameter->slot] = ScriptCodeToEnum(parameter->type, code, &value) ? value : 1;
+  // A code outside the enumeration takes the setting's default.
+  block->slots[setting.slot] = ScriptCodeToEnum(setting.scriptType, code, &value) ? value : setting.defaultValue;
 }
 
 void ReadScriptParameters(PluginGlobals* globals) {
@@ -130,7 +122,7 @@ void ReadScriptParameters(PluginGlobals* globals) {
     DescriptorTypeID type = 0;
     int32_t flags = 0;
     for (int keys = 0; keys < kMaxDescriptorKeys && procs->getKeyProc(reader, &key, &type, &flags); ++keys)
-      if (const ScriptParameter* parameter = FindScriptParameter(key)) ReadScriptValue(procs, reader, parameter, block);
+      if (const EffectSetting* setting = FindSettingByScriptKey(key)) ReadScriptValue(procs, reader, *setting, block);
     ClampEffectSettings(block);
     OSErr closed = HostCloseReader(record, &reader);
     if (closed != 0 && closed != kMissingScriptParameter) *globals->result = closed;

@@ -1,6 +1,7 @@
 // The host's scripting descriptor: the fourteen parameters it records at
 // Finish and replays at Start, and the codes of the three enumerations.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "params/effect_settings.h"
@@ -8,17 +9,19 @@
 
 struct PluginGlobals;
 
-constexpr int kScriptParameterCount = 14;
+constexpr int kScriptParameterCount = kEffectSettingCount;
 constexpr uint32_t kNoScriptCode = FourCharCode("<NO>");
 constexpr OSErr kMissingScriptParameter = -1715;
 
+// An effect setting as the descriptor carries it.
 struct ScriptParameter {
   DescriptorKeyID key;
   DescriptorTypeID type;  // "long" or one of the enumeration types
   int slot;
 };
-// In the order of the terminology, the reads and the writes.
-extern const ScriptParameter kScriptParameters[kScriptParameterCount];
+// A view of the settings table, in its order: that of the terminology, the
+// reads and the writes.
+extern const std::array<ScriptParameter, kScriptParameterCount> kScriptParameters;
 
 bool HasScriptParameters(PluginGlobals* globals);
 void ReadScriptParameters(PluginGlobals* globals);

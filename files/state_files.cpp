@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/plugin_records.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
+#include "records/plugin_records.h"
 
 const char kMemdotMapName[] = "Quillabrand memdot map 3";
 const char kCachedSettingsName[] = "Quillabrand cached settings C";

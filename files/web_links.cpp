@@ -1,16 +1,10 @@
 #include "files/web_links.h"
 
 #include "files/metadata_blocks.h"
-#include "platform/shell.h"
+#include "ui/window_side.h"
 
-namespace {
-BrowserOpener gOpener = OpenWithShell;
-}  // namespace
+intptr_t OpenInBrowser(const PathRecord* path) { return path ? OpenInUserBrowser(path->path) : 0; }
 
-void SetBrowserOpener(BrowserOpener opener) { gOpener = opener ? opener : OpenWithShell; }
+intptr_t OpenMakerWebsite() { return OpenInUserBrowser(kMakerWebAddress); }
 
-intptr_t OpenInBrowser(const PathRecord* path) { return path ? gOpener(path->path) : 0; }
-
-intptr_t OpenMakerWebsite() { return gOpener(kMakerWebAddress); }
-
-intptr_t OpenOtherProductPage() { return gOpener(kOtherProductAddress); }
+intptr_t OpenOtherProductPage() { return OpenInUserBrowser(kOtherProductAddress); }

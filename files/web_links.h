@@ -1,5 +1,5 @@
 // The maker's web site and written pages, opened in the user's browser
-// through the shell.
+// through the window side.
 #pragma once
 #include <cstdint>
 
@@ -12,7 +12,3 @@ constexpr char kOtherProductAddress[] = "https://quillabrand.example/brackenwort
 intptr_t OpenInBrowser(const PathRecord* path);
 intptr_t OpenMakerWebsite();
 intptr_t OpenOtherProductPage();
-
-// Tests put a recorder in place of the shell; null restores the shell.
-typedef intptr_t (*BrowserOpener)(const char* target);
-void SetBrowserOpener(BrowserOpener opener);

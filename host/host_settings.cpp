@@ -3,57 +3,21 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/preset_file.h"
 #include "files/script_params.h"
+#include "params/effect_settings.h"
+#include "records/plugin_records.h"
 
 namespace {
 
-struct SettingName {
-  const char* name;
-  int slot;
-  int32_t min;
-  int32_t max;
-  int32_t (*findName)(const char*);  // value given by name, or null
-};
+using FindValueByName = int32_t (*)(const char* name);  // 0 for no such name
 
-const SettingName kSettings[] = {
-    {"stripes", Slot::stripes, 0, 100, nullptr},
-    {"overlap", Slot::overlap, 0, 100, nullptr},
-    {"warping", Slot::warping, 0, 100, nullptr},
-    {"softness", Slot::softness, 0, 100, nullptr},
-    {"doublure", Slot::doublure, 0, 100, nullptr},
-    {"color", Slot::color, 0, 100, nullptr},
-    {"zoom", Slot::zoom, 0, 100, nullptr},
-    {"complexity", Slot::complexity, 0, 100, nullptr},
-    {"hue", Slot::hue, 0, 100, nullptr},
-    {"shape", Slot::shape, 1, kShapeKindCount, FindShapeKind},
-    {"stripekind", Slot::stripeKind, 1, kStripeKindCount, nullptr},
-    {"merge", Slot::merge, 1, kMergeKindCount, nullptr},
-    {"glue", Slot::glue, 1, kGlueModeCount, FindGlueMode},
-    {"seed", Slot::randomSeed, 0, 2047, nullptr},
-};
-
-const ScriptParameter* FindScriptParameter(int slot) {
-  for (const ScriptParameter& p : kScriptParameters)
-    if (p.slot == slot) return &p;
+// Glue modes and shapes may also be given by their names.
+FindValueByName ValueByName(int slot) {
+  if (slot == Slot::glue) return FindGlueMode;
+  if (slot == Slot::shape) return FindShapeKind;
   return nullptr;
-}
-
-// The descriptor entry of a setting's value, as the plug-in's writer puts it.
-DescriptorEntry EntryOfSlotValue(const ScriptParameter& parameter, int32_t value) {
-  DescriptorEntry entry;
-  entry.key = parameter.key;
-  if (parameter.type == kScriptIntegerType) {
-    entry.type = FourCharCode("long");
-    entry.integer = value;
-  } else {
-    entry.type = FourCharCode("enum");
-    entry.enumType = parameter.type;
-    ScriptEnumToCode(value, parameter.type, &entry.enumValue);
-  }
-  return entry;
 }
 
 std::string ValueName(int slot, int32_t value) {
@@ -62,36 +26,50 @@ std::string ValueName(int slot, int32_t value) {
   return "";
 }
 
+// The descriptor entry of a setting's value, as the plug-in's writer puts it.
+DescriptorEntry EntryOfSlotValue(const EffectSetting& setting, int32_t value) {
+  DescriptorEntry entry;
+  entry.key = setting.scriptKey;
+  if (setting.scriptType == kScriptIntegerType) {
+    entry.type = FourCharCode("long");
+    entry.integer = value;
+  } else {
+    entry.type = FourCharCode("enum");
+    entry.enumType = setting.scriptType;
+    ScriptEnumToCode(value, setting.scriptType, &entry.enumValue);
+  }
+  return entry;
+}
+
 }  // namespace
 
 bool MakeSettingEntry(const std::string& name, const std::string& value, DescriptorEntry& entry, std::string& problem) {
-  for (const SettingName& setting : kSettings) {
-    if (name != setting.name) continue;
-    const ScriptParameter* parameter = FindScriptParameter(setting.slot);
-    if (!parameter) break;
-    errno = 0;
-    char* end = nullptr;
-    long long number = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
-    bool numeric = !value.empty() && errno == 0 && *end == '\0';
-    int32_t v = 0;
-    bool valid = false;
-    if (numeric) {
-      valid = number >= setting.min && number <= setting.max;
-      v = valid ? static_cast<int32_t>(number) : 0;
-    } else if (setting.findName) {
-      v = setting.findName(value.c_str());
-      valid = v != 0;
-    }
-    if (!valid) {
-      problem = name + " takes " + std::to_string(setting.min) + ".." + std::to_string(setting.max) +
-                (setting.findName ? " or a name" : "") + ", not '" + value + "'";
-      return false;
-    }
-    entry = EntryOfSlotValue(*parameter, v);
-    return true;
+  const EffectSetting* setting = FindSettingByName(name.c_str());
+  if (!setting) {
+    problem = "unknown setting '" + name + "'";
+    return false;
   }
-  problem = "unknown setting '" + name + "'";
-  return false;
+  const FindValueByName findName = ValueByName(setting->slot);
+  errno = 0;
+  char* end = nullptr;
+  long long number = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
+  bool numeric = !value.empty() && errno == 0 && *end == '\0';
+  int32_t v = 0;
+  bool valid = false;
+  if (numeric) {
+    valid = number >= setting->minimum && number <= setting->maximum;
+    v = valid ? static_cast<int32_t>(number) : 0;
+  } else if (findName) {
+    v = findName(value.c_str());
+    valid = v != 0;
+  }
+  if (!valid) {
+    problem = name + " takes " + std::to_string(setting->minimum) + ".." + std::to_string(setting->maximum) +
+              (findName ? " or a name" : "") + ", not '" + value + "'";
+    return false;
+  }
+  entry = EntryOfSlotValue(*setting, v);
+  return true;
 }
 
 bool PutSettingText(const std::string& assignment, HostDescriptor& descriptor, std::string& problem) {
@@ -107,18 +85,15 @@ bool PutSettingText(const std::string& assignment, HostDescriptor& descriptor, s
 }
 
 std::string DescribeSettingEntry(const DescriptorEntry& entry) {
-  for (const SettingName& setting : kSettings) {
-    const ScriptParameter* parameter = FindScriptParameter(setting.slot);
-    if (!parameter || parameter->key != entry.key) continue;
-    std::string text = setting.name;
-    int32_t value = 0;
-    if (entry.type == FourCharCode("enum") && ScriptCodeToEnum(parameter->type, entry.enumValue, &value)) {
-      std::string name = ValueName(setting.slot, value);
-      text += " " + (name.empty() ? std::to_string(value) : name);
-    }
-    return text;
+  const EffectSetting* setting = FindSettingByScriptKey(entry.key);
+  if (!setting) return "";
+  std::string text = setting->name;
+  int32_t value = 0;
+  if (entry.type == FourCharCode("enum") && ScriptCodeToEnum(setting->scriptType, entry.enumValue, &value)) {
+    std::string name = ValueName(setting->slot, value);
+    text += " " + (name.empty() ? std::to_string(value) : name);
   }
-  return "";
+  return text;
 }
 
 bool ReadPresetDescriptor(const std::string& path, HostDescriptor& descriptor, std::string& error) {
@@ -128,7 +103,7 @@ bool ReadPresetDescriptor(const std::string& path, HostDescriptor& descriptor, s
     error = result == 99 ? "cannot open preset " + path : path + " is not a readable preset file";
     return false;
   }
-  for (const ScriptParameter& parameter : kScriptParameters)
-    PutDescriptorEntry(descriptor, EntryOfSlotValue(parameter, block.slots[parameter.slot]));
+  for (const EffectSetting& setting : kEffectSettings)
+    PutDescriptorEntry(descriptor, EntryOfSlotValue(setting, block.slots[setting.slot]));
   return true;
 }

@@ -6,10 +6,9 @@
 
 #include "host/descriptor_text.h"
 
-// The descriptor entry of a setting: `name` is one of stripes, overlap,
-// warping, softness, doublure, color, zoom, complexity, hue (0..100), shape
-// (1..7 or its name), stripekind (1..4), merge (1..4), glue (1..62 or its
-// name), seed (0..2047). False with a one-line reason otherwise.
+// The descriptor entry of a setting: `name` is its command-line name in the
+// settings table, `value` a number in its range or, for glue and shape, a
+// name. False with a one-line reason otherwise.
 bool MakeSettingEntry(const std::string& name, const std::string& value, DescriptorEntry& entry, std::string& problem);
 
 // "name=value" as given to --set, put into the descriptor.

@@ -4,11 +4,10 @@
 #include <limits>
 #include <utility>
 
-#include "core/band_jobs.h"
-#include "core/host_buffers.h"
-#include "core/plugin_records.h"
-#include "image/mip_levels.h"
 #include "image/image_sampling_kit.h"
+#include "image/mip_levels.h"
+#include "sdk/band_jobs.h"
+#include "sdk/host_buffers.h"
 
 namespace {
 
@@ -245,10 +244,12 @@ bool AllocateImageTiles(ImageBuffer* buffer, int32_t pixelType, int32_t width, i
   return true;
 }
 
-void AttachImageBuffer(ImageBuffer* buffer, PluginGlobals* globals, ResampleKernelTables* kernelTables) {
+void BindImageBuffer(ImageBuffer* buffer, PluginGlobals* owner, BufferProcs* bufferProcs, BandJobQueue* bandJobs,
+                     ResampleKernelTables* kernelTables) {
   if (!buffer) return;
-  buffer->owner = globals;
-  buffer->bufferProcs = (globals && globals->filterRecord) ? globals->filterRecord->bufferProcs : nullptr;
+  buffer->owner = owner;
+  buffer->bufferProcs = bufferProcs;
+  buffer->bandJobs = bandJobs;
   buffer->kernelTables = kernelTables;
   ResetTileTable(buffer);
 }

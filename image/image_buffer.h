@@ -8,6 +8,7 @@
 
 struct PluginGlobals;
 struct BandJob;
+struct BandJobQueue;
 
 enum ImagePixelType : int32_t {
   Grey8 = 0,
@@ -81,7 +82,8 @@ struct ImageBuffer {
   int32_t lastTile[kMaxImageLevels];
   int32_t tilesPerRow[kMaxImageLevels];
   BufferProcs* bufferProcs;
-  PluginGlobals* owner;
+  PluginGlobals* owner;    // the run that holds the image (opaque here), or none
+  BandJobQueue* bandJobs;  // where its level jobs run, or none
   ResampleKernelTables* kernelTables;
   float invLevelWidth[kMaxImageLevels];
   float invLevelHeight[kMaxImageLevels];
@@ -102,15 +104,20 @@ struct ImageJobArgument {
 };
 
 // Creation and release.
-void AttachImageBuffer(ImageBuffer* buffer, PluginGlobals* globals, ResampleKernelTables* kernelTables);
+// An image outside a run has no owner, buffer procedures or job queue: its
+// tiles are global memory and its level jobs run directly.
+void BindImageBuffer(ImageBuffer* buffer, PluginGlobals* owner, BufferProcs* bufferProcs, BandJobQueue* bandJobs,
+                     ResampleKernelTables* kernelTables);
 bool CreateImageBuffer(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode,
                        bool hasBorder);
 bool CreateImageBufferNoBorder(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode);
+// The same operation under a second entry.
 bool CreateImageBufferNoBorderTwin(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType,
                                    int32_t wrapMode);
 int32_t PixelTypeForComponents(int32_t components);
 bool CreateImageBufferForComponents(ImageBuffer* buffer, int32_t width, int32_t height, int32_t components,
                                     int32_t wrapMode);
+// The same operation under a second entry.
 bool CreateImageBufferForComponentsTwin(ImageBuffer* buffer, int32_t width, int32_t height, int32_t components,
                                         int32_t wrapMode);
 void FreeImageBuffer(ImageBuffer* buffer);
@@ -147,6 +154,6 @@ void ImageTileBounds(const ImageBuffer* buffer, int32_t i, int32_t* left, int32_
 void CopyImageTiles(const ImageBuffer* source, ImageBuffer* destination);
 void SwapImageTiles(ImageBuffer* a, ImageBuffer* b);
 
-// Runs mip-level jobs (-1000, -1001); false for any other code. The job's owner
-// is the PluginGlobals, its data the ImageJobArgument.
+// Runs mip-level jobs (-1000, -1001); false for any other code. The job's
+// data is the ImageJobArgument.
 bool RunImageBufferJob(BandJob* job);

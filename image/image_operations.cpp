@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/rect16.h"
 #include "image/image_sampling.h"
 #include "image/mip_levels.h"
 #include "image/pixel_accessors.h"
 #include "image/safe_convert.h"
+#include "sdk/rect16.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "image/colour_records.h"
 #include "image/image_buffer.h"
-#include "effect/colour_models.h"
 #include "sdk/host_interface.h"
 
 enum ImageEdgeMode : int32_t {

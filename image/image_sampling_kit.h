@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "image/colour_records.h"
 #include "image/image_buffer.h"
 #include "image/image_sampling.h"
-#include "effect/colour_models.h"
 #include "sdk/host_interface.h"
 
 // Derivatives of a sample's footprint and how to scale and fold them.

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "core/host_buffers.h"
-#include "core/rect16.h"
 #include "image/image_operations.h"
 #include "image/image_sampling.h"
 #include "image/mip_levels.h"
 #include "image/pixel_accessors.h"
 #include "image/safe_convert.h"
 #include "image/tile_addressing.h"
+#include "sdk/host_buffers.h"
+#include "sdk/rect16.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effect/colour_models.h"
+#include "image/colour_records.h"
 #include "image/image_buffer.h"
 #include "sdk/host_interface.h"
 

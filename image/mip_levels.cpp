@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "core/band_jobs.h"
-#include "core/plugin_records.h"
 #include "image/tile_addressing.h"
+#include "sdk/band_jobs.h"
 
 const int32_t kReduceWeights[6][6] = {
     {0, 1, 4, 4, 1, 0},       {1, 16, 64, 64, 16, 1}, {4, 64, 256, 256, 64, 4},
@@ -155,14 +154,15 @@ void ReducePixel(ImageBuffer* buffer, int32_t n, int32_t x, int32_t y) {
   }
 }
 
-// Runs one mip-level job over rect on the buffer's owner; without an owner that
-// holds a band-job array (an image outside a run), the job runs here directly.
+// Runs one mip-level job over rect as band jobs of the buffer's queue; without
+// a queue that holds a job array (an image outside a run), the job runs here
+// directly.
 void IssueLevelJob(ImageBuffer* buffer, int32_t code, int32_t n, const Rect& rect) {
   ImageJobArgument argument{buffer, n};
-  PluginGlobals* owner = buffer->owner;
-  if (owner && owner->bandJobs.data) {
-    SplitRectIntoBands(&rect, code, owner, &argument, nullptr);
-    RunBandJobs(owner);
+  BandJobQueue* queue = buffer->bandJobs;
+  if (queue && queue->buffer.data) {
+    SplitRectIntoBands(queue, &rect, code, RunImageBufferJob, buffer->owner, &argument, nullptr);
+    RunBandJobs(queue);
     return;
   }
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
@@ -170,7 +170,8 @@ void IssueLevelJob(ImageBuffer* buffer, int32_t code, int32_t n, const Rect& rec
   job.bandCount = 1;
   job.code = code;
   job.rect = rect;
-  job.owner = owner;
+  job.run = RunImageBufferJob;
+  job.owner = buffer->owner;
   job.data = &argument;
   RunImageBufferJob(&job);
 }

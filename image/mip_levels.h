@@ -1,5 +1,5 @@
 // Mip levels: each level n + 1 is a 6 x 6 weighted half-size copy of level n,
-// built as band jobs on the buffer's owner.
+// built as band jobs of the buffer's job queue.
 #pragma once
 
 #include <cstdint>

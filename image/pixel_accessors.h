@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "image/colour_records.h"
 #include "image/image_buffer.h"
-#include "effect/colour_models.h"
 
 PackedRgba8 PackRgba8(int32_t r, int32_t g, int32_t b, int32_t a);
 void UnpackRgba8(PackedRgba8 word, int32_t* r, int32_t* g, int32_t* b, int32_t* a);

@@ -25,7 +25,7 @@ const EffectSetting kEffectSettings[kEffectSettingCount] = {
   {"merge",      Slot::merge,       1, 4,   1,  FourCharCode("0011"), kScriptIntegerType, &SettingsSnapshot::merge,      QB_IDC_MERGE,       0},
   {"shape",      Slot::shape,       1, 7,   1,  FourCharCode("Qsky"), kShapeEnumType,     &SettingsSnapshot::shape,      QB_IDC_SHAPE,       0},
   {"stripekind", Slot::stripeKind,  1, 4,   1,  FourCharCode("Qtky"), kStripeEnumType,    &SettingsSnapshot::stripeKind, QB_IDC_STRIPE_KIND, 0},
-  {"seed",       Slot::randomSeed,  0, kSeedMask, -1, FourCharCode("0014"), kScriptIntegerType, &SettingsSnapshot::randomSeed, 0,       0},
+  {"seed",       Slot::randomSeed,  0, kSeedMask, kNoSettingDefault, FourCharCode("0014"), kScriptIntegerType, &SettingsSnapshot::randomSeed, 0, 0},
 };
 // clang-format on
 
@@ -59,4 +59,12 @@ const EffectSetting* FindSettingByControl(int controlId) {
 int32_t ClampSettingValue(const EffectSetting& setting, int32_t value) {
   if (setting.slot == Slot::randomSeed) return value & kSeedMask;
   return std::clamp(value, setting.minimum, setting.maximum);
+}
+
+void ReadSettingValues(const ParameterBlock& block, EffectSettingValues* values) {
+  for (const EffectSetting& setting : kEffectSettings) values->*setting.snapshotField = block.slots[setting.slot];
+}
+
+void WriteSettingValues(const EffectSettingValues& values, ParameterBlock* block) {
+  for (const EffectSetting& setting : kEffectSettings) block->slots[setting.slot] = values.*setting.snapshotField;
 }

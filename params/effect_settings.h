@@ -18,14 +18,18 @@ constexpr DescriptorTypeID kGlueEnumType = FourCharCode("GLty");
 constexpr DescriptorTypeID kShapeEnumType = FourCharCode("Qsty");
 constexpr DescriptorTypeID kStripeEnumType = FourCharCode("Qtty");
 
+// The seed has no default: the defaults leave it as it is.
+constexpr int32_t kNoSettingDefault = -1;
+
 struct EffectSetting {
   const char* name;  // command-line name ("stripes")
   int slot;          // Slot::stripes
   int32_t minimum, maximum;
-  int32_t defaultValue;  // what the defaults write (the seed has none: -1)
+  int32_t defaultValue;  // what the defaults write, or kNoSettingDefault
   DescriptorKeyID scriptKey;
   DescriptorTypeID scriptType;
-  int32_t SettingsSnapshot::*snapshotField;
+  // Its field in a snapshot, or in any record of the values.
+  int32_t EffectSettingValues::*snapshotField;
   int control;    // slider or drop-down list of the main dialog
   int numberBox;  // edit box beside a slider, 0 for a list or the seed
 };
@@ -42,3 +46,7 @@ const EffectSetting* FindSettingByControl(int controlId);  // its control or its
 
 // Brings a value into the setting's range (the seed keeps its low eleven bits).
 int32_t ClampSettingValue(const EffectSetting& setting, int32_t value);
+
+// The fourteen values between the ParameterBlock and a record of them.
+void ReadSettingValues(const ParameterBlock& block, EffectSettingValues* values);
+void WriteSettingValues(const EffectSettingValues& values, ParameterBlock* block);

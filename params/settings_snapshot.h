@@ -1,12 +1,24 @@
-// The copy of the effect settings kept by the two undo slots, by the dialog
-// for Cancel and around a whole-image render.
+// The values of the effect settings as plain records: the fourteen values
+// alone (what the texture reads), and the copy kept by the two undo slots,
+// by the dialog for Cancel and around a whole-image render, and the undo
+// slot holding one.
 #pragma once
 
 #include <cstdint>
 
-struct SettingsSnapshot {
-  char presetName[260];
+// The settings table names each setting's field here.
+struct EffectSettingValues {
   int32_t overlap, stripes, glue, warping, softness, doublure, color, zoom, complexity, hue, merge;
-  int16_t gradientColours[6];
   int32_t stripeKind, shape, randomSeed;
+};
+
+struct SettingsSnapshot : EffectSettingValues {
+  char presetName[260];
+  int16_t gradientColours[6];
+};
+
+struct UndoSlot {
+  SettingsSnapshot snapshot;
+  uint8_t valid;
+  uint8_t hasFile;
 };

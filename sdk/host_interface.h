@@ -1,11 +1,11 @@
-// Our own declarations of the image-editor filter plug-in host interface, written
-// from the binary layout tables of shared/host-interface.md (Windows x86 and x64).
-// No vendor SDK header was copied; field and constant names are the published
-// ones so that the Parts read naturally.
+// Our own declarations of the image-editor filter plug-in host interface: the
+// records, procedures and constants at the binary layout the published
+// interface fixes for Windows x86 and x64. No vendor SDK header was copied;
+// field and constant names are the published ones.
 //
-// Every offset and size of host-interface.md is checked below with
-// static_assert, for 32-bit targets (i686) and 64-bit targets (x86_64, both
-// Windows x64 and native Linux x86_64), selected by sizeof(void*).
+// Every offset and size of that layout is checked below with static_assert,
+// for 32-bit targets (i686) and 64-bit targets (x86_64, both Windows x64 and
+// native Linux x86_64), selected by sizeof(void*).
 //
 // Portable code includes this header; it never includes <windows.h>.
 #pragma once
@@ -23,7 +23,7 @@
 #endif
 
 // ---------------------------------------------------------------------------
-// Basic types (host-interface.md 1.1)
+// Basic types
 
 typedef int16_t OSErr;
 typedef int32_t Fixed;    // 16.16 fixed point, 65536 = 1.0
@@ -497,7 +497,7 @@ struct FilterRecord {
 };
 
 // The fields that later hosts (7.0 .. 18.0) put where FilterRecord::reserved
-// begins (host-interface.md 4.2). Offsets here are relative to that start
+// begins. Offsets here are relative to that start
 // (offsetof(FilterRecord, reserved) = 396 on x86, 500 on x64). On x64 they run
 // past the end of a 556-byte FilterRecord: read them only when the host is
 // known to provide them. FilterRecordLaterFields() gives the view.
@@ -740,7 +740,7 @@ constexpr int8_t PIFilterFiltersLayerMaskBit = 2;
 constexpr int8_t PIFilterWritesOutsideSelectionBit = 3;
 
 // ---------------------------------------------------------------------------
-// Layout checks: every offset and size of host-interface.md.
+// Layout checks: every offset and size of the published binary layout.
 
 #define QB_PICK(x86, x64) (sizeof(void*) == 8 ? (x64) : (x86))
 #define QB_CHECK_SIZE(type, x86, x64) static_assert(sizeof(type) == QB_PICK(x86, x64), "size of " #type)

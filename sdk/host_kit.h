@@ -1,8 +1,7 @@
-// The host SDK common code, written by us (Parts 1.101, 1.102, 1.103, 4.105):
-// handle procedures with a fallback of memory handles of our own, the globals
-// allocator, buffer procedures, presence tests of host procedures and of the
-// descriptor procedures, the descriptor reader and writer close, and the
-// module-instance value.
+// The host SDK common code, written by us: handle procedures with a fallback
+// of memory handles of our own, the globals allocator, buffer procedures,
+// presence tests of host procedures and of the descriptor procedures, the
+// descriptor reader and writer close, and the module-instance value.
 //
 // Everything here runs on the host's thread; the last-handle-error value is
 // module-wide, not per thread.

@@ -2,38 +2,15 @@
 
 #include <cstring>
 
-#include "core/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
-
-namespace {
-// The integer settings of a snapshot and their slots, in snapshot order.
-struct SnapshotField {
-  int32_t SettingsSnapshot::*member;
-  int slot;
-};
-constexpr SnapshotField kSnapshotFields[] = {
-    {&SettingsSnapshot::overlap, Slot::overlap},
-    {&SettingsSnapshot::stripes, Slot::stripes},
-    {&SettingsSnapshot::glue, Slot::glue},
-    {&SettingsSnapshot::warping, Slot::warping},
-    {&SettingsSnapshot::softness, Slot::softness},
-    {&SettingsSnapshot::doublure, Slot::doublure},
-    {&SettingsSnapshot::color, Slot::color},
-    {&SettingsSnapshot::zoom, Slot::zoom},
-    {&SettingsSnapshot::complexity, Slot::complexity},
-    {&SettingsSnapshot::hue, Slot::hue},
-    {&SettingsSnapshot::merge, Slot::merge},
-    {&SettingsSnapshot::stripeKind, Slot::stripeKind},
-    {&SettingsSnapshot::shape, Slot::shape},
-    {&SettingsSnapshot::randomSeed, Slot::randomSeed},
-};
-}  // namespace
+#include "params/effect_settings.h"
+#include "records/plugin_records.h"
 
 void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals) {
   const ParameterBlock* block = GetParameterBlock(globals);
   std::memcpy(snapshot->presetName, block->presetName, sizeof snapshot->presetName);
-  for (const auto& field : kSnapshotFields) snapshot->*field.member = block->slots[field.slot];
+  ReadSettingValues(*block, snapshot);
   for (int i = 0; i < 6; ++i) snapshot->gradientColours[i] = GetSlotInt16(block, Slot::gradientColours, i);
 }
 
@@ -41,7 +18,7 @@ void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* gl
   ParameterBlock* block = GetParameterBlock(globals);
   std::memcpy(block->presetName, snapshot->presetName, sizeof block->presetName);
   block->presetName[kPathFieldSize - 1] = '\0';
-  for (const auto& field : kSnapshotFields) block->slots[field.slot] = snapshot->*field.member;
+  WriteSettingValues(*snapshot, block);
   for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, snapshot->gradientColours[i]);
 }
 

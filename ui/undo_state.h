@@ -8,12 +8,6 @@
 
 struct PluginGlobals;
 
-struct UndoSlot {
-  SettingsSnapshot snapshot;
-  uint8_t valid;
-  uint8_t hasFile;
-};
-
 enum SnapshotDirection : int32_t { SnapshotFromLive = 0, SnapshotToLive = 1 };
 
 void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction);

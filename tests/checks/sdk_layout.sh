@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compiles sdk/host_interface.h (whose static_asserts hold every offset and size
-# of host-interface.md) with the native compiler and both mingw-w64 compilers:
-# g++ checks the x86_64 values on Linux, x86_64-w64-mingw32 the Windows x64
-# values, i686-w64-mingw32 the Windows x86 values.
+# of the host interface's published binary layout) with the native compiler and
+# both mingw-w64 compilers: g++ checks the x86_64 values on Linux,
+# x86_64-w64-mingw32 the Windows x64 values, i686-w64-mingw32 the Windows x86
+# values.
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"

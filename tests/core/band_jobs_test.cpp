@@ -1,22 +1,29 @@
-#include "core/band_jobs.h"
+#include "sdk/band_jobs.h"
 
 #include <gtest/gtest.h>
 
-#include "core/plugin_records.h"
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "core/texture_rows.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
+#include "tests/support/fake_render_host.h"
 
 namespace {
 struct BandFixture {
   PluginGlobals globals{};
   BandJob job{};
-  BandFixture() { globals.bandJobs.data = &job; }
+  BandFixture() { globals.bandJobs.buffer.data = &job; }
 };
 }  // namespace
 
 TEST(BandJobs, RangeOfOneIndex) {
   BandFixture f;
   int marker = 0;
-  SplitRangeIntoBands(7, 7, kJobTextureRow, &f.globals, &marker, 3, nullptr);
-  EXPECT_EQ(f.globals.bandCount, 1);
+  SplitRangeIntoBands(&f.globals.bandJobs, 7, 7, kJobTextureRow, nullptr, &f.globals, &marker, 3, nullptr);
+  EXPECT_EQ(f.globals.bandJobs.count, 1);
   EXPECT_EQ(f.job.first, 7);
   EXPECT_EQ(f.job.last, 7);
   EXPECT_EQ(f.job.rangeFirst, 7);
@@ -29,7 +36,7 @@ TEST(BandJobs, RangeOfOneIndex) {
 
 TEST(BandJobs, WholeRangeIsOneBand) {
   BandFixture f;
-  SplitRangeIntoBands(0, 639, kJobTextureRow, &f.globals, nullptr, 0, nullptr);
+  SplitRangeIntoBands(&f.globals.bandJobs, 0, 639, kJobTextureRow, nullptr, &f.globals, nullptr, 0, nullptr);
   EXPECT_EQ(f.job.first, 0);
   EXPECT_EQ(f.job.last, 639);
 }
@@ -37,28 +44,55 @@ TEST(BandJobs, WholeRangeIsOneBand) {
 TEST(BandJobs, EmptyRangeYieldsNoJobAndRunsNothing) {
   BandFixture f;
   f.job.code = 12345;
-  SplitRangeIntoBands(5, 3, kJobTextureRow, &f.globals, nullptr, 0, nullptr);
-  EXPECT_LE(f.globals.bandCount, 0);
-  EXPECT_EQ(f.job.code, 12345);  // untouched
-  RunBandJobs(&f.globals);       // runs nothing
+  SplitRangeIntoBands(&f.globals.bandJobs, 5, 3, kJobTextureRow, nullptr, &f.globals, nullptr, 0, nullptr);
+  EXPECT_LE(f.globals.bandJobs.count, 0);
+  EXPECT_EQ(f.job.code, 12345);      // untouched
+  RunBandJobs(&f.globals.bandJobs);  // runs nothing
 }
 
 TEST(BandJobs, OneByOneRect) {
   BandFixture f;
   Rect r{4, 9, 5, 10};
-  SplitRectIntoBands(&r, 77, &f.globals, nullptr, nullptr);
-  EXPECT_EQ(f.globals.bandCount, 1);
+  SplitRectIntoBands(&f.globals.bandJobs, &r, 77, nullptr, &f.globals, nullptr, nullptr);
+  EXPECT_EQ(f.globals.bandJobs.count, 1);
   EXPECT_EQ(f.job.rect.top, 4);
   EXPECT_EQ(f.job.rect.left, 9);
   EXPECT_EQ(f.job.rect.bottom, 5);
   EXPECT_EQ(f.job.rect.right, 10);
 }
 
-TEST(BandJobs, UnknownCodeIsIgnored) {
+TEST(BandJobs, AJobWithoutHandlerChangesNothing) {
+  // A row whose texture job would paint it.
+  FakeRenderHost host;
+  host.Set(plugInModeRGBColor, 8, 3, 4, 1, 0);
+  WriteEffectDefaults(&host.block);
+  host.SetUpRender();
+  SplitRangeIntoBands(&host.globals.bandJobs, 0, 3, 999, nullptr, &host.globals, nullptr, 0, nullptr);
+  unsigned char split[sizeof(BandJob)];
+  std::memcpy(split, &host.job, sizeof split);
+  RunBandJobs(&host.globals.bandJobs);
+  EXPECT_EQ(host.result, noErr);
+  EXPECT_EQ(std::memcmp(&host.job, split, sizeof split), 0) << "the job is as the split left it";
+  EXPECT_EQ(std::count(host.out.begin(), host.out.end(), 0), std::ptrdiff_t(host.out.size())) << "nothing painted";
+  // The same band with the texture row handler does paint.
+  SplitRangeIntoBands(&host.globals.bandJobs, 0, 3, kJobTextureRow, RunTextureRowJob, &host.globals, nullptr, 0,
+                      nullptr);
+  RunBandJobs(&host.globals.bandJobs);
+  EXPECT_EQ(host.result, noErr);
+  EXPECT_LT(std::count(host.out.begin(), host.out.end(), 0), std::ptrdiff_t(host.out.size()));
+}
+
+TEST(BandJobs, EachBandRunsThroughItsOwnHandler) {
   BandFixture f;
-  SplitRangeIntoBands(0, 3, 999, &f.globals, nullptr, 0, nullptr);
-  RunBandJobs(&f.globals);  // neither handler knows 999: nothing happens, nothing crashes
-  SUCCEED();
+  static int runs;
+  runs = 0;
+  const BandJobHandler count = [](BandJob* job) {
+    runs += job->last - job->first + 1;
+    return true;
+  };
+  SplitRangeIntoBands(&f.globals.bandJobs, 0, 3, 999, count, &f.globals, nullptr, 0, nullptr);
+  RunBandJobs(&f.globals.bandJobs);
+  EXPECT_EQ(runs, 4);
 }
 
 TEST(BandJobs, SplitFormulas) {

@@ -1,26 +1,13 @@
-// Hand-built records for driving core routines without a host.
+// Hand-built records for driving core routines without a host: three planes
+// and a filter rectangle of the test's choosing.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "tests/support/test_records.h"
 
-struct CoreFixture {
-  FilterRecord record{};
-  ParameterBlock block{};
-  std::unique_ptr<WorkBlock> work{new WorkBlock{}};
-  PluginGlobals globals{};
-  int16_t result = 0;
-
-  CoreFixture() {
-    globals.result = &result;
-    globals.filterRecord = &record;
-    globals.parameterBlock = &block;
-    globals.workBlock = work.get();
-    record.planes = 3;
-    WriteEffectDefaults(&block);
-  }
+struct CoreFixture : TestRecords {
+  CoreFixture() { record.planes = 3; }
   void SetFilterRect(int top, int left, int bottom, int right) {
     record.filterRect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
                              static_cast<int16_t>(right)};

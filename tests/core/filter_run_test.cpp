@@ -4,7 +4,13 @@
 
 #include <vector>
 
-#include "core/core_utils.h"
+#include "effect/effect_maths.h"
+#include "effect/random_colours.h"
+#include "records/row_buffer.h"
+#include "records/run_area.h"
+#include "records/zoom_scale.h"
+#include "sdk/host_calls.h"
+#include "sdk/rect16.h"
 #include "core_fixture.h"
 
 namespace {

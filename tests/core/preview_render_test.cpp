@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/filter_run.h"
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
 #include "core/whole_image_render.h"
@@ -17,27 +17,6 @@
 namespace {
 OSErr QB_HOSTCALL NoAdvance() { return 0; }
 OSErr QB_HOSTCALL NoDisplay(const PSPixelMap*, const VRect*, int32_t, int32_t, void*) { return 0; }
-
-HostImage PatternImage(int32_t width, int32_t height, int16_t mode) {
-  HostImage image = MakeHostImage(width, height, mode);
-  for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>((i * 37) >> 2);
-  return image;
-}
-
-// A host session stopped inside Start, with the run allocated, as the dialog sees it.
-struct StartedRun {
-  HostSession session;
-  PluginGlobals* globals = nullptr;
-  int16_t result = 0;
-
-  StartedRun(const HostImage& image, Rect filterRect) {
-    OpenHostDocument(session, image, PluginEntryInProcess);
-    session.filterRect = filterRect;
-    globals = StopInsideStart(session, &result);
-  }
-  ~StartedRun() { SetActiveHostSession(nullptr); }
-  ParameterBlock* Block() { return globals->parameterBlock; }
-};
 }  // namespace
 
 TEST(PreviewTiles, FitAndReductionFigures) {

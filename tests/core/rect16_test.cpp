@@ -1,4 +1,4 @@
-#include "core/rect16.h"
+#include "sdk/rect16.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/filter_run.h"
-#include "core/module_variant.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "sdk/module_variant.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "host/host_session.h"
 #include "sdk/host_kit.h"
 

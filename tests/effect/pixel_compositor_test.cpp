@@ -1,15 +1,46 @@
 #include <gtest/gtest.h>
 
+#include "core/texture_rows.h"
 #include "effect/pixel_compositor.h"
 #include "image/pixel_accessors.h"
-#include "tests/effect/effect_fake_host.h"
+#include "tests/support/fake_render_host.h"
 
 namespace {
 
 UnitRgba Effect8(int32_t r, int32_t g, int32_t b) { return {Unit8(r), Unit8(g), Unit8(b), 1.0f}; }
 UnitRgba Effect16(int32_t r, int32_t g, int32_t b) { return {Unit16(r), Unit16(g), Unit16(b), 1.0f}; }
 
-void Put(EffectFakeHost& host, int32_t x, int32_t y, UnitRgba colour) { PutEffectPixel(x, y, &colour, &host.globals); }
+void Put(FakeRenderHost& host, int32_t x, int32_t y, UnitRgba colour) { PutEffectPixel(x, y, &colour, &host.globals); }
+
+// One sample of the host's output, whatever its depth.
+double OutSample(FakeRenderHost& host, int32_t x, int32_t y, int plane) {
+  switch (host.channelBytes) {
+    case 4:
+      return host.OutPixel<float>(x, y)[plane];
+    case 2:
+      return host.OutPixel<uint16_t>(x, y)[plane];
+    default:
+      return host.OutPixel<uint8_t>(x, y)[plane];
+  }
+}
+
+// A pixel of the offscreen image, whatever its pixel type.
+void OffscreenPixel(FakeRenderHost& host, int32_t x, int32_t y, double rgba[4]) {
+  const ImageBuffer* image = &host.work->offscreenImage;
+  if (image->pixelType == RgbaFloat) {
+    float f[4];
+    GetPixelRgbaFloat(x, y, image, 0, &f[0], &f[1], &f[2], &f[3]);
+    for (int i = 0; i < 4; ++i) rgba[i] = f[i];
+    return;
+  }
+  int32_t v[4];
+  if (image->pixelType == Rgba16) {
+    GetPixelRgba16(x, y, image, 0, &v[0], &v[1], &v[2], &v[3]);
+  } else {
+    GetPixelRgba8(x, y, image, 0, &v[0], &v[1], &v[2], &v[3]);
+  }
+  for (int i = 0; i < 4; ++i) rgba[i] = v[i];
+}
 
 TEST(PixelPath, ChosenByModeAndDepth) {
   struct Case {
@@ -31,7 +62,7 @@ TEST(Checkerboard, EightPixelSquares) {
 }
 
 TEST(PreviewComposite8, MaskWeightsTheResultOverTheCheckerboard) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(3, 8, 3, 16, 8, 1);
   host.SetMask(3, 4, 200);
   host.SetMask(8, 0, 100);
@@ -51,7 +82,7 @@ TEST(PreviewComposite8, MaskWeightsTheResultOverTheCheckerboard) {
 }
 
 TEST(PreviewComposite16, FullSelectionShows255Over256) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(11, 16, 3, 16, 4, 1);
   host.SetMask(2, 2, 255);
   host.SetMask(8, 0, 100);
@@ -62,63 +93,60 @@ TEST(PreviewComposite16, FullSelectionShows255Over256) {
   EXPECT_EQ(host.OutPixel<uint16_t>(8, 0)[0], (100 * 10000 + 26112 * 155) >> 8);
 }
 
+// Rows of images with an editable transparency: the colour planes and the
+// alpha plane after one effect pixel at (x, y).
+struct LayerCase {
+  const char* what;
+  int16_t mode;
+  int32_t depth;
+  int32_t target;  // 0 the filter run, 1 the preview
+  int16_t filterCase;
+  int32_t width, height;
+  int maskValue;  // -1: no mask
+  int32_t x, y;
+  UnitRgba effect;
+  double expected[4];  // red, green, blue, alpha
+};
+
+void ExpectLayerPixel(const LayerCase& c) {
+  SCOPED_TRACE(c.what);
+  FakeRenderHost host;
+  host.Set(c.mode, c.depth, 4, c.width, c.height, c.target);
+  host.record.filterCase = c.filterCase;
+  host.record.outLayerPlanes = 3;
+  if (c.maskValue >= 0) host.SetMask(c.x, c.y, uint8_t(c.maskValue));
+  Put(host, c.x, c.y, c.effect);
+  for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(OutSample(host, c.x, c.y, plane), c.expected[plane]) << plane;
+}
+
 TEST(PreviewComposite, EditableTransparencyWritesTheAlphaChannel) {
-  EffectFakeHost eight;
-  eight.Set(3, 8, 4, 4, 4, 1);
-  eight.record->filterCase = 4;
-  eight.record->outLayerPlanes = 3;
-  Put(eight, 1, 1, Effect8(10, 20, 30));
-  EXPECT_EQ(eight.OutPixel<uint8_t>(1, 1)[3], 255);
-  EXPECT_EQ(eight.OutPixel<uint8_t>(1, 1)[0], 10);  // no mask: 256 * 255 >> 8 = 255 weight
-
-  EffectFakeHost sixteen;
-  sixteen.Set(11, 16, 4, 4, 4, 1);
-  sixteen.record->filterCase = 5;
-  sixteen.record->outLayerPlanes = 3;
-  Put(sixteen, 1, 1, Effect16(1000, 0, 0));
-  EXPECT_EQ(sixteen.OutPixel<uint16_t>(1, 1)[3], 32768);
-
-  EffectFakeHost floating;
-  floating.Set(16, 32, 4, 4, 4, 1);
-  floating.record->filterCase = 4;
-  floating.record->outLayerPlanes = 3;
-  floating.SetMask(1, 1, 51);
-  Put(floating, 1, 1, UnitRgba{0.5f, 0.25f, 1.0f, 1.0f});
-  const float m = static_cast<float>(51 * 0.003921568627451);
-  EXPECT_EQ(floating.OutPixel<float>(1, 1)[3], m);
-  EXPECT_EQ(floating.OutPixel<float>(1, 1)[0], m * 0.5f + (1.0f - m) * 1.0f);
+  const float m = static_cast<float>(51 * 0.003921568627451);            // the float mask weight
+  const auto over = [m](float v) { return m * v + (1.0f - m) * 1.0f; };  // over the light square
+  const UnitRgba colour{0.5f, 0.25f, 1.0f, 1.0f};
+  const LayerCase cases[] = {
+      // No mask: the 8-bit path weighs the effect 255/256 over the light square, the 16-bit path 255/256 over black.
+      {"8-bit", 3, 8, 1, 4, 4, 4, -1, 1, 1, Effect8(10, 20, 30), {10, 20, 30, 255}},
+      {"16-bit", 11, 16, 1, 5, 4, 4, -1, 1, 1, Effect16(1000, 0, 0), {(255 * 1000) >> 8, 0, 0, 32768}},
+      {"float", 16, 32, 1, 4, 4, 4, 51, 1, 1, colour, {over(colour.r), over(colour.g), over(colour.b), m}},
+  };
+  for (const LayerCase& c : cases) ExpectLayerPixel(c);
 }
 
 TEST(FilterRunComposite, WritesTheResultAndMakesPixelsOpaque) {
-  EffectFakeHost eight;
-  eight.Set(3, 8, 4, 6, 1, 0);
-  eight.record->filterCase = 4;
-  eight.record->outLayerPlanes = 3;
-  Put(eight, 5, 0, Effect8(1, 128, 255));
-  const uint8_t* p = eight.OutPixel<uint8_t>(5, 0);
-  EXPECT_EQ(p[0], 1);
-  EXPECT_EQ(p[1], 128);
-  EXPECT_EQ(p[2], 255);
-  EXPECT_EQ(p[3], 255);
-
-  EffectFakeHost sixteen;
-  sixteen.Set(11, 16, 4, 6, 1, 0);
-  sixteen.record->filterCase = 5;
-  sixteen.record->outLayerPlanes = 3;
-  Put(sixteen, 0, 0, UnitRgba{1.0f, 0.0f, Unit16(12345), 1.0f});
-  const uint16_t* q = sixteen.OutPixel<uint16_t>(0, 0);
-  EXPECT_EQ(q[0], 32768);
-  EXPECT_EQ(q[2], 12345);
-  EXPECT_EQ(q[3], 32768);
+  const LayerCase cases[] = {
+      {"8-bit", 3, 8, 0, 4, 6, 1, -1, 5, 0, Effect8(1, 128, 255), {1, 128, 255, 255}},
+      {"16-bit", 11, 16, 0, 5, 6, 1, -1, 0, 0, UnitRgba{1.0f, 0.0f, Unit16(12345), 1.0f}, {32768, 0, 12345, 32768}},
+  };
+  for (const LayerCase& c : cases) ExpectLayerPixel(c);
 }
 
 TEST(FilterRunComposite, GreyImagesTakeTheEffectsGreyBeforeTheBlend) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(1, 8, 1, 4, 1, 0);
   host.InPixel<uint8_t>(2, 0)[0] = 100;
   Put(host, 2, 0, Effect8(100, 150, 200));
   EXPECT_EQ(host.OutPixel<uint8_t>(2, 0)[0], 139);
-  host.block->slots[Slot::glue] = 9;  // multiply
+  host.block.slots[Slot::glue] = 9;  // multiply
   Put(host, 2, 0, Effect8(100, 150, 200));
   EXPECT_EQ(host.OutPixel<uint8_t>(2, 0)[0], (139 * 100) >> 8);
   EXPECT_EQ(host.OutPixel<uint8_t>(3, 0)[0], 0);  // neighbour untouched
@@ -126,9 +154,9 @@ TEST(FilterRunComposite, GreyImagesTakeTheEffectsGreyBeforeTheBlend) {
 
 TEST(FilterRunComposite, FloatImagesIgnoreTheBlendMode) {
   for (int glue : {1, 4, 9, 62}) {
-    EffectFakeHost host;
+    FakeRenderHost host;
     host.Set(16, 32, 3, 4, 1, 0);
-    host.block->slots[Slot::glue] = glue;
+    host.block.slots[Slot::glue] = glue;
     host.InPixel<float>(1, 0)[0] = 0.9f;
     Put(host, 1, 0, UnitRgba{0.25f, 0.5f, 0.75f, 1.0f});
     const float* p = host.OutPixel<float>(1, 0);
@@ -136,7 +164,7 @@ TEST(FilterRunComposite, FloatImagesIgnoreTheBlendMode) {
     EXPECT_EQ(p[1], 0.5f);
     EXPECT_EQ(p[2], 0.75f);
   }
-  EffectFakeHost grey;
+  FakeRenderHost grey;
   grey.Set(17, 32, 1, 4, 1, 0);
   Put(grey, 0, 0, UnitRgba{0.25f, 0.5f, 0.75f, 1.0f});
   EXPECT_EQ(grey.OutPixel<float>(0, 0)[0],
@@ -144,7 +172,7 @@ TEST(FilterRunComposite, FloatImagesIgnoreTheBlendMode) {
 }
 
 TEST(FilterRunComposite, OtherImageModesAreLeftUntouched) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(2, 8, 1, 4, 1, 0);
   host.out.assign(host.out.size(), 77);
   Put(host, 1, 0, Effect8(1, 2, 3));
@@ -152,7 +180,7 @@ TEST(FilterRunComposite, OtherImageModesAreLeftUntouched) {
 }
 
 TEST(PreviewComposite, CoordinatesAreClampedToTheWorkArea) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(3, 8, 3, 10, 4, 1);
   Put(host, 50, -5, Effect8(1, 2, 3));
   EXPECT_EQ(host.OutPixel<uint8_t>(9, 0)[0], (256 * 1 + 0) >> 8);
@@ -160,69 +188,41 @@ TEST(PreviewComposite, CoordinatesAreClampedToTheWorkArea) {
   EXPECT_EQ(host.OutPixel<uint8_t>(0, 3)[0], 9);
 }
 
-TEST(OffscreenComposite, PathsNarrowIntoByteBuffers) {
-  {
-    EffectFakeHost host;
-    host.Set(3, 8, 3, 4, 4, 2);
-    host.UseOffscreen(Rgba8, 4, 4);
-    Put(host, 1, 2, Effect8(10, 20, 30));
-    int32_t r, g, b, a;
-    GetPixelRgba8(1, 2, &host.work->offscreenImage, 0, &r, &g, &b, &a);
-    EXPECT_EQ(r, 10);
-    EXPECT_EQ(b, 30);
-    EXPECT_EQ(a, 255);
-  }
-  {
-    EffectFakeHost host;
-    host.Set(11, 16, 3, 4, 4, 2);
-    host.UseOffscreen(Rgba8, 4, 4);
-    Put(host, 0, 0, Effect16(305, 32768, 0));
-    int32_t r, g, b, a;
-    GetPixelRgba8(0, 0, &host.work->offscreenImage, 0, &r, &g, &b, &a);
-    EXPECT_EQ(r, 2);
-    EXPECT_EQ(g, 255);
-    EXPECT_EQ(a, 255);
-  }
-  {
-    EffectFakeHost host;
-    host.Set(11, 16, 3, 4, 4, 2);
-    host.UseOffscreen(Rgba16, 4, 4);
-    Put(host, 3, 3, Effect16(305, 32768, 7));
-    int32_t r, g, b, a;
-    GetPixelRgba16(3, 3, &host.work->offscreenImage, 0, &r, &g, &b, &a);
-    EXPECT_EQ(r, 305);
-    EXPECT_EQ(b, 7);
-    EXPECT_EQ(a, 32768);
-  }
-  {
-    EffectFakeHost host;
-    host.Set(16, 32, 3, 4, 4, 2);
-    host.UseOffscreen(Rgba8, 4, 4);
-    Put(host, 2, 2, UnitRgba{0.25f, 1.0f, 0.0f, 1.0f});
-    int32_t r, g, b, a;
-    GetPixelRgba8(2, 2, &host.work->offscreenImage, 0, &r, &g, &b, &a);
-    EXPECT_EQ(r, 127);
-    EXPECT_EQ(g, 255);
-    EXPECT_EQ(a, 255);
-  }
-  {
-    EffectFakeHost host;
-    host.Set(16, 32, 3, 4, 4, 2);
-    host.UseOffscreen(RgbaFloat, 4, 4);
-    Put(host, 2, 1, UnitRgba{0.25f, 1.0f, 0.0f, 1.0f});
-    float r, g, b, a;
-    GetPixelRgbaFloat(2, 1, &host.work->offscreenImage, 0, &r, &g, &b, &a);
-    EXPECT_EQ(r, 0.25f);
-    EXPECT_EQ(a, 1.0f);
+TEST(OffscreenComposite, PathsNarrowIntoTheBuffersPixelType) {
+  struct Case {
+    const char* what;
+    int16_t mode;
+    int32_t depth;
+    int32_t pixelType;
+    int32_t x, y;
+    UnitRgba effect;
+    double expected[4];
+  };
+  const Case cases[] = {
+      {"8-bit into bytes", 3, 8, Rgba8, 1, 2, Effect8(10, 20, 30), {10, 20, 30, 255}},
+      {"16-bit into bytes", 11, 16, Rgba8, 0, 0, Effect16(305, 32768, 0), {2, 255, 0, 255}},
+      {"16-bit into 16-bit", 11, 16, Rgba16, 3, 3, Effect16(305, 32768, 7), {305, 32768, 7, 32768}},
+      {"float into bytes", 16, 32, Rgba8, 2, 2, UnitRgba{0.25f, 1.0f, 0.0f, 1.0f}, {127, 255, 0, 255}},
+      {"float into floats", 16, 32, RgbaFloat, 2, 1, UnitRgba{0.25f, 1.0f, 0.0f, 1.0f}, {0.25, 1.0, 0.0, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeRenderHost host;
+    host.Set(c.mode, c.depth, 3, 4, 4, 2);
+    host.UseOffscreen(c.pixelType, 4, 4);
+    Put(host, c.x, c.y, c.effect);
+    double rgba[4];
+    OffscreenPixel(host, c.x, c.y, rgba);
+    for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(rgba[channel], c.expected[channel]) << channel;
   }
 }
 
 TEST(OffscreenComposite, BlendsOverTheBufferPixel) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(3, 8, 3, 4, 4, 2);
   host.UseOffscreen(Rgba8, 4, 4);
   SetPixelRgba8(1, 1, &host.work->offscreenImage, 0, 200, 100, 50, 255);
-  host.block->slots[Slot::glue] = 9;  // multiply
+  host.block.slots[Slot::glue] = 9;  // multiply
   Put(host, 1, 1, Effect8(255, 128, 0));
   int32_t r, g, b, a;
   GetPixelRgba8(1, 1, &host.work->offscreenImage, 0, &r, &g, &b, &a);
@@ -231,14 +231,14 @@ TEST(OffscreenComposite, BlendsOverTheBufferPixel) {
 }
 
 TEST(Composite, MissingTargetsWriteNothing) {
-  EffectFakeHost host;
+  FakeRenderHost host;
   host.Set(3, 8, 3, 4, 1, 2);  // offscreen without an image
   Put(host, 0, 0, Effect8(1, 2, 3));
-  host.block->slots[Slot::renderTarget] = 0;
-  host.record->outData = nullptr;
+  host.block.slots[Slot::renderTarget] = 0;
+  host.record.outData = nullptr;
   Put(host, 0, 0, Effect8(1, 2, 3));
-  host.block->slots[Slot::renderTarget] = 7;
-  host.record->outData = host.out.data();
+  host.block.slots[Slot::renderTarget] = 7;
+  host.record.outData = host.out.data();
   Put(host, 0, 0, Effect8(1, 2, 3));
   for (uint8_t v : host.out) EXPECT_EQ(v, 0);
 }

@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "effect/random_numbers.h"
 #include "effect/random_numbers_automaton.h"
-#include "effect/randomize.h"
+#include "ui/randomize.h"
+#include "platform/clock.h"
+#include "tests/support/test_records.h"
 
 namespace {
 
@@ -23,13 +25,13 @@ int32_t ScriptedRandom() {
 // The draw value that makes RandomInRange(lo, ...) give lo + n.
 int32_t DrawOf(int32_t n) { return n << 4; }
 
-class RandomTest : public ::testing::Test {
+// The records with every setting at zero.
+class RandomTest : public ::testing::Test, protected TestRecords {
  protected:
   void SetUp() override {
     SetRandomSource(nullptr);
     SeedRandom(1);
-    globals.parameterBlock = block.get();
-    std::memset(block.get(), 0, sizeof(ParameterBlock));
+    std::memset(&block, 0, sizeof(ParameterBlock));
   }
   void TearDown() override { SetRandomSource(nullptr); }
   void Play(std::vector<int32_t> values) {
@@ -37,10 +39,7 @@ class RandomTest : public ::testing::Test {
     scriptPosition = 0;
     SetRandomSource(ScriptedRandom);
   }
-  int32_t& S(int slot) { return block->slots[slot]; }
-
-  std::unique_ptr<ParameterBlock> block = std::make_unique<ParameterBlock>();
-  PluginGlobals globals{};
+  int32_t& S(int slot) { return block.slots[slot]; }
 };
 
 TEST_F(RandomTest, GeneratorHasTheClassicRangeAndSequence) {
@@ -201,9 +200,9 @@ TEST_F(RandomTest, RandomizeUntilAcceptableStopsAfterTwentyAttempts) {
 }
 
 TEST_F(RandomTest, RandomSettingsName) {
-  std::strcpy(block->presetName, "Quillabrand settings.kv7");
+  std::strcpy(block.presetName, "Quillabrand settings.kv7");
   SetRandomSettingsName(&globals);
-  EXPECT_STREQ(block->presetName, "random settings.kv7");
+  EXPECT_STREQ(block.presetName, "random settings.kv7");
 }
 
 // Rule 30 evaluated cell by cell on the 32-cell ring.

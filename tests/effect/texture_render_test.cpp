@@ -2,45 +2,26 @@
 
 #include <vector>
 
+#include "core/texture_rows.h"
 #include "core/filter_run.h"
+#include "params/effect_defaults.h"
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
-#include "tests/effect/effect_fake_host.h"
+#include "tests/support/fake_render_host.h"
 
 namespace {
 
-void SetEffectDefaults(ParameterBlock* block) {
-  int32_t* s = block->slots;
-  s[Slot::overlap] = 75;
-  s[Slot::warping] = 25;
-  s[Slot::softness] = 20;
-  s[Slot::doublure] = 20;
-  s[Slot::zoom] = 50;
-  s[Slot::complexity] = 0;
-  s[Slot::hue] = 20;
-  s[Slot::merge] = 1;
-  s[Slot::shape] = 1;
-  s[Slot::stripeKind] = 1;
-  s[Slot::stripes] = 70;
-  s[Slot::color] = 50;
-  s[Slot::glue] = 1;
-}
-
-// An 8-bit RGB host of the given size rendering into its output rows.
-struct RowHost : EffectFakeHost {
+// An 8-bit RGB host of the given size with the effect defaults, rendering
+// into its output rows.
+struct RowHost : FakeRenderHost {
   RowHost(int32_t w, int32_t h, int32_t target) {
     Set(3, 8, 3, w, h, target);
-    SetEffectDefaults(block.get());
-  }
-  void SetUp() {
-    result = 0;
-    SetUpTextureRender(&globals);
+    WriteEffectDefaults(&block);
   }
   // Renders row `row` and returns its output bytes.
   std::vector<uint8_t> Row(int32_t row) {
-    globals.currentRow = row;
-    RenderCurrentRow(&globals);
-    const uint8_t* start = OutPixel<uint8_t>(0, block->slots[Slot::renderTarget] == 1 ? row : 0);
+    RenderRow(row);
+    const uint8_t* start = OutPixel<uint8_t>(0, block.slots[Slot::renderTarget] == 1 ? row : 0);
     return std::vector<uint8_t>(start, start + width * 3);
   }
 };
@@ -49,7 +30,7 @@ TEST(TextureRender, SetUpResetsTheRowStateAndDerivesTheScalars) {
   RowHost host(12, 5, 0);
   host.globals.rowCounter = 9;
   host.globals.progressDone = 4;
-  host.SetUp();
+  host.SetUpRender();
   EXPECT_EQ(host.result, 0);
   EXPECT_EQ(host.globals.rowCounter, 0);
   EXPECT_EQ(host.globals.progressDone, 0);
@@ -63,10 +44,10 @@ TEST(TextureRender, SetUpResetsTheRowStateAndDerivesTheScalars) {
 
 TEST(TextureRender, RowPixelsAreTheTextureColourInNormalMode) {
   RowHost host(24, 3, 0);
-  host.block->slots[Slot::complexity] = 80;
-  host.SetUp();
+  host.block.slots[Slot::complexity] = 80;
+  host.SetUpRender();
   const std::vector<uint8_t> row = host.Row(2);
-  const TextureLayering layering = ComputeTextureLayering(ReadTextureSettings(*host.block));
+  const TextureLayering layering = ComputeTextureLayering(ReadTextureSettings(host.block));
   CellSortCache caches[3];
   for (CellSortCache& c : caches) MarkCellSortCacheEmpty(&c);
   const float m = static_cast<float>(25 * 0.001 * 1);  // zoom 50 gives scale 25
@@ -82,54 +63,54 @@ TEST(TextureRender, RowPixelsAreTheTextureColourInNormalMode) {
 TEST(TextureRender, EqualSettingsAndSeedGiveAnEqualTexture) {
   RowHost a(40, 2, 0), b(40, 2, 0);
   for (RowHost* h : {&a, &b}) {
-    h->block->slots[Slot::randomSeed] = 777;
-    h->block->slots[Slot::complexity] = 100;
-    h->block->slots[Slot::shape] = 4;
-    h->block->slots[Slot::stripeKind] = 4;
-    h->block->slots[Slot::merge] = 3;
+    h->block.slots[Slot::randomSeed] = 777;
+    h->block.slots[Slot::complexity] = 100;
+    h->block.slots[Slot::shape] = 4;
+    h->block.slots[Slot::stripeKind] = 4;
+    h->block.slots[Slot::merge] = 3;
   }
-  a.SetUp();
-  b.SetUp();
+  a.SetUpRender();
+  b.SetUpRender();
   // b renders another row in between: nothing of one row leaks into the next.
   b.Row(0);
   EXPECT_EQ(a.Row(1), b.Row(1));
-  b.block->slots[Slot::randomSeed] = 778;
-  b.SetUp();
+  b.block.slots[Slot::randomSeed] = 778;
+  b.SetUpRender();
   EXPECT_NE(a.Row(1), b.Row(1));
 }
 
 TEST(TextureRender, PreviewShowsTheFullSizeScaleAndSmallPansMoveNothing) {
   RowHost full(32, 4, 1), reduced(16, 4, 1);
-  full.SetUp();
-  reduced.block->slots[Slot::previewReduction] = 2;
-  reduced.SetUp();
+  full.SetUpRender();
+  reduced.block.slots[Slot::previewReduction] = 2;
+  reduced.SetUpRender();
   // Preview pixel (i, r) at reduction 2 shows full-size pixel (2i, 2r).
   const std::vector<uint8_t> big = full.Row(2);
   const std::vector<uint8_t> small = reduced.Row(1);
   for (int i = 0; i < 16; ++i) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(small[i * 3 + c], big[2 * i * 3 + c]) << i;
   }
-  reduced.block->slots[Slot::panX] = 1;  // smaller than the reduction
+  reduced.block.slots[Slot::panX] = 1;  // smaller than the reduction
   EXPECT_EQ(reduced.Row(1), small);
-  reduced.block->slots[Slot::panX] = 2;  // one preview pixel
+  reduced.block.slots[Slot::panX] = 2;  // one preview pixel
   const std::vector<uint8_t> panned = reduced.Row(1);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(panned[i * 3], small[(i + 1) * 3]) << i;
 }
 
 TEST(TextureRender, HueOfAWholeTurnChangesNothing) {
   RowHost a(20, 1, 0), b(20, 1, 0);
-  a.block->slots[Slot::hue] = 0;
-  b.block->slots[Slot::hue] = 100;
-  a.SetUp();
-  b.SetUp();
+  a.block.slots[Slot::hue] = 0;
+  b.block.slots[Slot::hue] = 100;
+  a.SetUpRender();
+  b.SetUpRender();
   const std::vector<uint8_t> ra = a.Row(0), rb = b.Row(0);
   for (size_t i = 0; i < ra.size(); ++i) EXPECT_NEAR(ra[i], rb[i], 1) << i;
 }
 
 TEST(TextureRender, AbsentHostPixelsFailTheRowWithOutOfMemory) {
   RowHost host(8, 1, 0);
-  host.SetUp();
-  host.record->inData = nullptr;
+  host.SetUpRender();
+  host.record.inData = nullptr;
   host.Row(0);
   EXPECT_EQ(host.result, -108);
   for (uint8_t v : host.out) EXPECT_EQ(v, 0);
@@ -137,7 +118,7 @@ TEST(TextureRender, AbsentHostPixelsFailTheRowWithOutOfMemory) {
 
 TEST(TextureRender, OnlyTextureRowJobsRun) {
   RowHost host(8, 1, 0);
-  host.SetUp();
+  host.SetUpRender();
   BandJob job{};
   job.code = -1000;
   job.owner = &host.globals;
@@ -155,9 +136,9 @@ TEST(TextureRender, OnlyTextureRowJobsRun) {
 
 TEST(TextureRender, AForeignZeroReductionDoesNotDivideByZero) {
   RowHost host(8, 2, 1);
-  host.block->slots[Slot::previewReduction] = 0;
-  host.block->slots[Slot::panX] = 5;
-  host.SetUp();
+  host.block.slots[Slot::previewReduction] = 0;
+  host.block.slots[Slot::panX] = 5;
+  host.SetUpRender();
   host.Row(1);
   EXPECT_EQ(host.result, 0);
 }
@@ -166,21 +147,19 @@ TEST(TextureRender, EveryPathAndTargetPaintsTheSameTexture) {
   // 16-bit and float outputs of one row agree with the 8-bit one within the
   // scales' rounding.
   RowHost eight(16, 1, 0);
-  eight.SetUp();
+  eight.SetUpRender();
   const std::vector<uint8_t> reference = eight.Row(0);
 
-  EffectFakeHost deep;
+  FakeRenderHost deep;
   deep.Set(11, 16, 3, 16, 1, 0);
-  SetEffectDefaults(deep.block.get());
-  SetUpTextureRender(&deep.globals);
-  deep.globals.currentRow = 0;
-  RenderCurrentRow(&deep.globals);
-  EffectFakeHost floating;
+  WriteEffectDefaults(&deep.block);
+  deep.SetUpRender();
+  deep.RenderRow(0);
+  FakeRenderHost floating;
   floating.Set(16, 32, 3, 16, 1, 0);
-  SetEffectDefaults(floating.block.get());
-  SetUpTextureRender(&floating.globals);
-  floating.globals.currentRow = 0;
-  RenderCurrentRow(&floating.globals);
+  WriteEffectDefaults(&floating.block);
+  floating.SetUpRender();
+  floating.RenderRow(0);
   for (int i = 0; i < 16 * 3; ++i) {
     EXPECT_NEAR(reference[i] / 255.0, deep.OutPixel<uint16_t>(0, 0)[i] / 32768.0, 1.0 / 200) << i;
     EXPECT_NEAR(reference[i] / 255.0, floating.OutPixel<float>(0, 0)[i], 1.0 / 200) << i;

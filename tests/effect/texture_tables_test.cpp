@@ -8,29 +8,13 @@
 #include "effect/gradient_noise.h"
 #include "effect/lattice_tables.h"
 #include "effect/texture_render.h"
+#include "tests/support/fake_render_host.h"
 
 namespace {
 
-TextureSettings DefaultSettings() {
-  TextureSettings s{};
-  s.overlap = 75;
-  s.stripes = 70;
-  s.softness = 20;
-  s.doublure = 20;
-  s.warping = 25;
-  s.color = 50;
-  s.randomSeed = 0;
-  s.hue = 20;
-  s.complexity = 0;
-  s.merge = 1;
-  s.stripeKind = 1;
-  s.shape = 1;
-  return s;
-}
-
 std::unique_ptr<TextureTables> TablesFor(int32_t seed, int32_t color = 50) {
   auto tables = std::make_unique<TextureTables>();
-  TextureSettings s = DefaultSettings();
+  TextureSettings s = DefaultTextureSettings();
   s.randomSeed = seed;
   s.color = color;
   BuildTextureTables(tables.get(), s);
@@ -63,7 +47,7 @@ TEST(LatticeSourceTable, HasTheStatedSpread) {
 }
 
 TEST(TextureScalars, FollowTheLiteralConstants) {
-  const TextureScalars d = ComputeTextureScalars(DefaultSettings());
+  const TextureScalars d = ComputeTextureScalars(DefaultTextureSettings());
   EXPECT_EQ(d.cellRadius, 1.75f);
   EXPECT_EQ(d.stripeScale, 0.7f);
   EXPECT_EQ(d.edgeSoftness, static_cast<float>(21 / 101.0));
@@ -71,7 +55,7 @@ TEST(TextureScalars, FollowTheLiteralConstants) {
   EXPECT_EQ(d.doublureGain, static_cast<float>(1.0 / static_cast<double>(d.doublureFactor)));
   EXPECT_EQ(d.warpAmount, 0.25f);
 
-  TextureSettings s = DefaultSettings();
+  TextureSettings s = DefaultTextureSettings();
   s.doublure = 0;
   s.softness = 100;
   s.overlap = 100;
@@ -151,7 +135,7 @@ TEST(TextureLayering, ComplexityGivesTheLayerWeights) {
     float w2, w3;
   } cases[] = {{0, 0, 0}, {25, 0.5f, 0}, {50, 1, 0}, {75, 1, 0.5f}, {100, 1, 1}, {-5, 0, 0}, {200, 1, 1}};
   for (const Case& c : cases) {
-    TextureSettings s = DefaultSettings();
+    TextureSettings s = DefaultTextureSettings();
     s.complexity = c.complexity;
     const TextureLayering l = ComputeTextureLayering(s);
     EXPECT_NEAR(l.weight2, c.w2, 1e-6) << c.complexity;
@@ -162,7 +146,7 @@ TEST(TextureLayering, ComplexityGivesTheLayerWeights) {
 TEST(TextureLayering, StripeKindSplitsIntoTriangleAndSmoothingBits) {
   const int expected[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (int kind = 1; kind <= 4; ++kind) {
-    TextureSettings s = DefaultSettings();
+    TextureSettings s = DefaultTextureSettings();
     s.stripeKind = kind;
     s.merge = 3;
     s.shape = 6;

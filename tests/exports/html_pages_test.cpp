@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_records.h"
-#include "exports_fixture.h"
+#include "ui/headless/window_side_headless.h"
+#include "files/pixel_dump.h"
+#include "files/material_file.h"
+#include "records/plugin_records.h"
 #include "files/frame_gifs.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"
@@ -22,6 +24,8 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "tests/support/native_files.h"
+#include "tests/support/started_run.h"
 
 namespace {
 

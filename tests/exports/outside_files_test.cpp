@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ui/headless/window_side_headless.h"
 #include "core/whole_image_render.h"
-#include "exports_fixture.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"
 #include "files/psd_export.h"
@@ -18,6 +18,8 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "tests/support/native_files.h"
+#include "tests/support/started_run.h"
 
 namespace {
 

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "core/whole_image_render.h"
-#include "exports_fixture.h"
 #include "files/file_io.h"
 #include "files/metadata_blocks.h"
 #include "files/jpeg_files.h"
 #include "files/psd_export.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "tests/support/native_files.h"
+#include "tests/support/started_run.h"
 
 namespace {
 

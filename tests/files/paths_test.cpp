@@ -89,9 +89,9 @@ TEST_F(TempFolderTest, IsAPrivateFolderUnderTmpdir) {
 }
 
 TEST_F(TempFolderTest, RefusesAPlantedFolder) {
-  std::string other = scratch + "/elsewhere";
+  std::string other = scratch.path + "/elsewhere";
   ASSERT_EQ(mkdir(other.c_str(), 0777), 0);
-  std::string planted = scratch + "/quillabrand-" + std::to_string(getuid());
+  std::string planted = scratch.path + "/quillabrand-" + std::to_string(getuid());
   ASSERT_EQ(symlink(other.c_str(), planted.c_str()), 0);
   PathRecord record;
   ASSERT_EQ(MakeTempPath(&record, "name"), 0);
@@ -130,7 +130,7 @@ TEST_F(TempFolderTest, SubfolderIsCreatedAndMayExist) {
 TEST_F(TempFolderTest, DesktopPathEndsWithTheName) {
   const char* home = getenv("HOME");
   std::string savedHome = home ? home : "";
-  setenv("HOME", scratch.c_str(), 1);
+  setenv("HOME", scratch.path.c_str(), 1);
   PathRecord record;
   EXPECT_EQ(MakeDesktopPath(&record, "page.html"), 0);
   EXPECT_EQ(std::string(record.path), Portable("Desktop\\page.html"));

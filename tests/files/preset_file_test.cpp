@@ -16,22 +16,22 @@ namespace {
 // A preset file as the given version lays it out, with every field distinct.
 Bytes MakePresetBytes(int32_t version, int32_t rawKind = 0) {
   Bytes bytes;
-  AppendInt32BE(&bytes, version);
+  AppendBe32(&bytes, version);
   const int32_t integers[11] = {62, 11, 12, 13, 14, 15, 16, 17, 18, 19, 4};
-  for (int32_t value : integers) AppendInt32BE(&bytes, value);
-  for (int32_t fraction : {70, -50, 25}) AppendInt32BE(&bytes, fraction);
+  for (int32_t value : integers) AppendBe32(&bytes, value);
+  for (int32_t fraction : {70, -50, 25}) AppendBe32(&bytes, fraction);
   if (version >= 190)
-    for (int32_t colour : {1, 2, 3, 4, 5, 255}) AppendInt32BE(&bytes, colour);
-  AppendInt32BE(&bytes, 7);  // shape
-  AppendInt32BE(&bytes, 3);  // stripe kind
-  AppendInt32BE(&bytes, rawKind);
+    for (int32_t colour : {1, 2, 3, 4, 5, 255}) AppendBe32(&bytes, colour);
+  AppendBe32(&bytes, 7);  // shape
+  AppendBe32(&bytes, 3);  // stripe kind
+  AppendBe32(&bytes, rawKind);
   if (rawKind != 0) {
-    AppendInt32BE(&bytes, 64);
-    AppendInt32BE(&bytes, 0);
+    AppendBe32(&bytes, 64);
+    AppendBe32(&bytes, 0);
     bytes.insert(bytes.end(), 12288, 0x80);
   }
-  AppendInt32BE(&bytes, 1234);                   // seed
-  if (version >= 200) AppendInt32BE(&bytes, 0);  // no thumbnail
+  AppendBe32(&bytes, 1234);                   // seed
+  if (version >= 200) AppendBe32(&bytes, 0);  // no thumbnail
   return bytes;
 }
 
@@ -47,13 +47,13 @@ class PresetFileTest : public FilesTest {
 };
 
 TEST_F(PresetFileTest, Version200LayoutWithoutThumbnailIs104Bytes) {
-  block->slots[Slot::presetVersion] = 0;
-  SetSlotFloat(block.get(), Slot::floatSettings + 2, -0.5f);
-  SetSlotInt16(block.get(), Slot::gradientColours, 5, int16_t(-1));
-  block->slots[Slot::randomSeed] = 2047;
+  block.slots[Slot::presetVersion] = 0;
+  SetSlotFloat(&block, Slot::floatSettings + 2, -0.5f);
+  SetSlotInt16(&block, Slot::gradientColours, 5, int16_t(-1));
+  block.slots[Slot::randomSeed] = 2047;
   PathRecord path = Record("p.kv7");
-  ASSERT_EQ(SavePresetFile(globals.get(), &path), 1);
-  EXPECT_EQ(block->slots[Slot::presetVersion], 200);
+  ASSERT_EQ(SavePresetFile(&globals, &path), 1);
+  EXPECT_EQ(block.slots[Slot::presetVersion], 200);
   Bytes bytes = ReadNativeFile(Native("p.kv7"));
   ASSERT_EQ(bytes.size(), 104u);
   auto at = [&bytes](int offset) { return GetInt32BE(&bytes[offset]); };
@@ -69,35 +69,35 @@ TEST_F(PresetFileTest, Version200LayoutWithoutThumbnailIs104Bytes) {
 
 TEST_F(PresetFileTest, RoundTripOfEveryField) {
   const int32_t values[11] = {62, 0, 100, 33, 44, 55, 66, 77, 88, 99, 4};
-  for (int i = 0; i < kPresetIntegerCount; ++i) block->slots[kPresetIntegerSlots[i]] = values[i];
-  block->slots[Slot::shape] = 6;
-  block->slots[Slot::stripeKind] = 4;
-  block->slots[Slot::randomSeed] = 1999;
-  SetSlotFloat(block.get(), Slot::floatSettings + 0, 0.25f);
-  SetSlotFloat(block.get(), Slot::floatSettings + 1, -0.5f);
-  for (int i = 0; i < 6; ++i) SetSlotInt16(block.get(), Slot::gradientColours, i, int16_t(10 * i + 5));
-  ParameterBlock saved = *block;
+  for (int i = 0; i < kPresetIntegerCount; ++i) block.slots[kPresetIntegerSlots[i]] = values[i];
+  block.slots[Slot::shape] = 6;
+  block.slots[Slot::stripeKind] = 4;
+  block.slots[Slot::randomSeed] = 1999;
+  SetSlotFloat(&block, Slot::floatSettings + 0, 0.25f);
+  SetSlotFloat(&block, Slot::floatSettings + 1, -0.5f);
+  for (int i = 0; i < 6; ++i) SetSlotInt16(&block, Slot::gradientColours, i, int16_t(10 * i + 5));
+  ParameterBlock saved = block;
   PathRecord path = Record("round.kv7");
-  ASSERT_EQ(SavePresetFile(globals.get(), &path), 1);
+  ASSERT_EQ(SavePresetFile(&globals, &path), 1);
 
-  WriteEffectDefaults(block.get());
-  block->slots[Slot::randomSeed] = 0;
-  ASSERT_EQ(LoadPresetFile(globals.get(), &path), 1);
-  for (int slot : kPresetIntegerSlots) EXPECT_EQ(block->slots[slot], saved.slots[slot]) << "slot " << slot;
+  WriteEffectDefaults(&block);
+  block.slots[Slot::randomSeed] = 0;
+  ASSERT_EQ(LoadPresetFile(&globals, &path), 1);
+  for (int slot : kPresetIntegerSlots) EXPECT_EQ(block.slots[slot], saved.slots[slot]) << "slot " << slot;
   for (int slot : {int(Slot::shape), int(Slot::stripeKind), int(Slot::randomSeed)})
-    EXPECT_EQ(block->slots[slot], saved.slots[slot]) << "slot " << slot;
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(GetSlotInt16(block.get(), Slot::gradientColours, i), 10 * i + 5);
-  EXPECT_FLOAT_EQ(GetSlotFloat(block.get(), Slot::floatSettings + 0), 0.25f);
-  EXPECT_FLOAT_EQ(GetSlotFloat(block.get(), Slot::floatSettings + 1), -0.5f);
-  EXPECT_FLOAT_EQ(GetSlotFloat(block.get(), Slot::floatSettings + 2), 0.0f);
-  EXPECT_EQ(globals->thumbnailWidth, 0);
+    EXPECT_EQ(block.slots[slot], saved.slots[slot]) << "slot " << slot;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(GetSlotInt16(&block, Slot::gradientColours, i), 10 * i + 5);
+  EXPECT_FLOAT_EQ(GetSlotFloat(&block, Slot::floatSettings + 0), 0.25f);
+  EXPECT_FLOAT_EQ(GetSlotFloat(&block, Slot::floatSettings + 1), -0.5f);
+  EXPECT_FLOAT_EQ(GetSlotFloat(&block, Slot::floatSettings + 2), 0.0f);
+  EXPECT_EQ(globals.thumbnailWidth, 0);
 }
 
 TEST_F(PresetFileTest, FractionReadsBackAsHundredths) {
   PathRecord path = Record("f.kv7");
-  ASSERT_EQ(SavePresetFile(globals.get(), &path), 1);  // 0.7071 is stored as 70
-  ASSERT_EQ(LoadPresetFile(globals.get(), &path), 1);
-  EXPECT_EQ(GetSlotFloat(block.get(), Slot::floatSettings), float(70 * 0.01));
+  ASSERT_EQ(SavePresetFile(&globals, &path), 1);  // 0.7071 is stored as 70
+  ASSERT_EQ(LoadPresetFile(&globals, &path), 1);
+  EXPECT_EQ(GetSlotFloat(&block, Slot::floatSettings), float(70 * 0.01));
 }
 
 TEST_F(PresetFileTest, OlderVersionsRead) {
@@ -108,19 +108,19 @@ TEST_F(PresetFileTest, OlderVersionsRead) {
   };
   const Case cases[] = {{180, 0, false}, {190, 0, true}, {190, 1, true}, {200, 1, true}, {180, 1, false}};
   for (const Case& c : cases) {
-    WriteEffectDefaults(block.get());
-    SetSlotInt16(block.get(), Slot::gradientColours, 0, 200);
+    WriteEffectDefaults(&block);
+    SetSlotInt16(&block, Slot::gradientColours, 0, 200);
     WriteNativeFile(Native("old.kv7"), MakePresetBytes(c.version, c.rawKind));
     PathRecord path = Record("old.kv7");
-    ASSERT_EQ(LoadPresetFile(globals.get(), &path), 1) << c.version;
-    EXPECT_EQ(block->slots[Slot::glue], 62);
-    EXPECT_EQ(block->slots[Slot::merge], 4);
-    EXPECT_EQ(block->slots[Slot::shape], 7);
-    EXPECT_EQ(block->slots[Slot::stripeKind], 3);
-    EXPECT_EQ(block->slots[Slot::randomSeed], 1234);
-    EXPECT_EQ(GetSlotInt16(block.get(), Slot::gradientColours, 0), c.colours ? 1 : 200) << c.version;
-    EXPECT_EQ(block->slots[Slot::presetVersion], 0);  // reading leaves it
-    EXPECT_EQ(globals->thumbnailWidth, c.rawKind && c.version < 200 ? 64 : 0);
+    ASSERT_EQ(LoadPresetFile(&globals, &path), 1) << c.version;
+    EXPECT_EQ(block.slots[Slot::glue], 62);
+    EXPECT_EQ(block.slots[Slot::merge], 4);
+    EXPECT_EQ(block.slots[Slot::shape], 7);
+    EXPECT_EQ(block.slots[Slot::stripeKind], 3);
+    EXPECT_EQ(block.slots[Slot::randomSeed], 1234);
+    EXPECT_EQ(GetSlotInt16(&block, Slot::gradientColours, 0), c.colours ? 1 : 200) << c.version;
+    EXPECT_EQ(block.slots[Slot::presetVersion], 0);  // reading leaves it
+    EXPECT_EQ(globals.thumbnailWidth, c.rawKind && c.version < 200 ? 64 : 0);
   }
 }
 
@@ -135,9 +135,9 @@ TEST_F(PresetFileTest, ColourWordKeepsSixteenBits) {
   ClosePlatformFile(file);
   EXPECT_EQ(uint16_t(values.colours[0]), 0xFFFF);
   // The colours hold 0..255: the range check keeps 0xFFFF away from them.
-  ApplyPresetValues(block.get(), &values);
-  EXPECT_GE(GetSlotInt16(block.get(), Slot::gradientColours, 0), 0);
-  EXPECT_LE(GetSlotInt16(block.get(), Slot::gradientColours, 0), 255);
+  ApplyPresetValues(&block, &values);
+  EXPECT_GE(GetSlotInt16(&block, Slot::gradientColours, 0), 0);
+  EXPECT_LE(GetSlotInt16(&block, Slot::gradientColours, 0), 255);
 }
 
 TEST_F(PresetFileTest, ThumbnailBlocksSkippedAndClamped) {
@@ -151,74 +151,74 @@ TEST_F(PresetFileTest, ThumbnailBlocksSkippedAndClamped) {
   for (const Case& c : cases) {
     Bytes bytes = MakePresetBytes(200);
     bytes.resize(100);
-    for (int32_t value : {c.kind, c.width, 88, c.count}) AppendInt32BE(&bytes, value);
+    for (int32_t value : {c.kind, c.width, 88, c.count}) AppendBe32(&bytes, value);
     bytes.insert(bytes.end(), size_t(c.count), 0xAB);
     WriteNativeFile(Native("t.kv7"), bytes);
     PathRecord path = Record("t.kv7");
     bool found = true;
-    ASSERT_EQ(ReadPresetFile(globals.get(), &path, kPresetApply, &found), 1) << c.kind;
+    ASSERT_EQ(ReadPresetFile(&globals, &path, kPresetApply, &found), 1) << c.kind;
     EXPECT_FALSE(found);
-    EXPECT_EQ(globals->thumbnailWidth, c.storedWidth);
-    EXPECT_EQ(globals->thumbnailHeight, 88);
+    EXPECT_EQ(globals.thumbnailWidth, c.storedWidth);
+    EXPECT_EQ(globals.thumbnailHeight, 88);
   }
 }
 
 TEST_F(PresetFileTest, PreviewModeChangesNoSetting) {
   WriteNativeFile(Native("p.kv7"), MakePresetBytes(200));
-  ParameterBlock before = *block;
+  ParameterBlock before = block;
   PathRecord path = Record("p.kv7");
   bool found = true;
-  ASSERT_EQ(ReadPresetFile(globals.get(), &path, kPresetPreview, &found), 1);
-  EXPECT_EQ(std::memcmp(&before, block.get(), sizeof before), 0);
+  ASSERT_EQ(ReadPresetFile(&globals, &path, kPresetPreview, &found), 1);
+  EXPECT_EQ(std::memcmp(&before, &block, sizeof before), 0);
   EXPECT_FALSE(found);
 }
 
 TEST_F(PresetFileTest, MissingFileChangesNothing) {
-  ParameterBlock before = *block;
+  ParameterBlock before = block;
   PathRecord path = Record("none.kv7");
-  EXPECT_EQ(LoadPresetFile(globals.get(), &path), 99);
-  EXPECT_EQ(std::memcmp(&before, block.get(), sizeof before), 0);
+  EXPECT_EQ(LoadPresetFile(&globals, &path), 99);
+  EXPECT_EQ(std::memcmp(&before, &block, sizeof before), 0);
 }
 
 TEST_F(PresetFileTest, LoadIntoParameterBlockStartsFromDefaults) {
   WriteNativeFile(Native("old.kv7"), MakePresetBytes(180));
-  block->slots[Slot::overlap] = 3;
-  SetSlotInt16(block.get(), Slot::gradientColours, 0, 9);
-  ASSERT_EQ(LoadPresetIntoParameterBlock(block.get(), Portable("old.kv7").c_str()), 1);
-  EXPECT_EQ(block->slots[Slot::overlap], 11);
-  EXPECT_EQ(GetSlotInt16(block.get(), Slot::gradientColours, 0), 245);  // absent from 180: default
-  EXPECT_EQ(LoadPresetIntoParameterBlock(block.get(), Portable("none.kv7").c_str()), 99);
+  block.slots[Slot::overlap] = 3;
+  SetSlotInt16(&block, Slot::gradientColours, 0, 9);
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&block, Portable("old.kv7").c_str()), 1);
+  EXPECT_EQ(block.slots[Slot::overlap], 11);
+  EXPECT_EQ(GetSlotInt16(&block, Slot::gradientColours, 0), 245);  // absent from 180: default
+  EXPECT_EQ(LoadPresetIntoParameterBlock(&block, Portable("none.kv7").c_str()), 99);
 }
 
 TEST_F(PresetFileTest, FailedSaveKeepsTheOldFile) {
   PathRecord path = Record("keep.kv7");
-  ASSERT_EQ(SavePresetFile(globals.get(), &path), 1);
+  ASSERT_EQ(SavePresetFile(&globals, &path), 1);
   Bytes old = ReadNativeFile(Native("keep.kv7"));
   // A folder where no scratch file can be made beside the target.
   PathRecord unreachable = Record("no-such-folder/keep.kv7");
-  EXPECT_EQ(SavePresetFile(globals.get(), &unreachable), 99);
+  EXPECT_EQ(SavePresetFile(&globals, &unreachable), 99);
   // A target the finished file cannot replace: a folder of that name.
   ASSERT_EQ(mkdir(Native("dir.kv7").c_str(), 0700), 0);
   PathRecord folder = Record("dir.kv7");
-  EXPECT_EQ(SavePresetFile(globals.get(), &folder), -20);
+  EXPECT_EQ(SavePresetFile(&globals, &folder), -20);
   EXPECT_EQ(ReadNativeFile(Native("keep.kv7")), old);
 }
 
 TEST_F(PresetFileTest, OldRawPreviewFillsTheThumbnail) {
-  AttachImageBuffer(&globals->thumbnail, globals.get(), &work->kernelTables);
+  AttachImageBuffer(&globals.thumbnail, &globals, &work->kernelTables);
   BuildKernelTables(&work->kernelTables);
-  ASSERT_TRUE(CreateImageBuffer(&globals->thumbnail, 128, 128, Rgba8, WrapModeClamp, false));
+  ASSERT_TRUE(CreateImageBuffer(&globals.thumbnail, 128, 128, Rgba8, WrapModeClamp, false));
   WriteNativeFile(Native("raw.kv7"), MakePresetBytes(180, 1));
   PathRecord path = Record("raw.kv7");
   bool found = false;
-  ASSERT_EQ(ReadPresetFile(globals.get(), &path, kPresetApply, &found), 1);
+  ASSERT_EQ(ReadPresetFile(&globals, &path, kPresetApply, &found), 1);
   EXPECT_TRUE(found);
   for (int xy : {0, 64, 127}) {
     int32_t r, g, b, a;
-    GetPixelRgba8(xy, xy, &globals->thumbnail, 0, &r, &g, &b, &a);
+    GetPixelRgba8(xy, xy, &globals.thumbnail, 0, &r, &g, &b, &a);
     EXPECT_EQ(r, 0x80);
     EXPECT_EQ(g, 0x80);
     EXPECT_EQ(b, 0x80);
   }
-  FreeImageBuffer(&globals->thumbnail);
+  FreeImageBuffer(&globals.thumbnail);
 }

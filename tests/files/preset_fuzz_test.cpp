@@ -15,25 +15,25 @@ namespace {
 
 Bytes ValidPreset(int32_t version, bool rawPreview, int32_t thumbnailBytes) {
   Bytes bytes;
-  AppendInt32BE(&bytes, version);
-  for (int32_t value : {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 2, 70, 70, 0}) AppendInt32BE(&bytes, value);
+  AppendBe32(&bytes, version);
+  for (int32_t value : {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 2, 70, 70, 0}) AppendBe32(&bytes, value);
   if (version >= 190)
-    for (int32_t value : {245, 240, 222, 139, 99, 39}) AppendInt32BE(&bytes, value);
-  AppendInt32BE(&bytes, 2);
-  AppendInt32BE(&bytes, 2);
-  AppendInt32BE(&bytes, rawPreview ? 1 : 0);
+    for (int32_t value : {245, 240, 222, 139, 99, 39}) AppendBe32(&bytes, value);
+  AppendBe32(&bytes, 2);
+  AppendBe32(&bytes, 2);
+  AppendBe32(&bytes, rawPreview ? 1 : 0);
   if (rawPreview) {
-    AppendInt32BE(&bytes, 8);
-    AppendInt32BE(&bytes, 0);
+    AppendBe32(&bytes, 8);
+    AppendBe32(&bytes, 0);
     bytes.insert(bytes.end(), 8 * 8 * 3, 0x40);
   }
-  AppendInt32BE(&bytes, 77);
+  AppendBe32(&bytes, 77);
   if (version >= 200) {
-    AppendInt32BE(&bytes, thumbnailBytes > 0 ? 1 : 0);
+    AppendBe32(&bytes, thumbnailBytes > 0 ? 1 : 0);
     if (thumbnailBytes > 0) {
-      AppendInt32BE(&bytes, 128);
-      AppendInt32BE(&bytes, 128);
-      AppendInt32BE(&bytes, thumbnailBytes);
+      AppendBe32(&bytes, 128);
+      AppendBe32(&bytes, 128);
+      AppendBe32(&bytes, thumbnailBytes);
       bytes.insert(bytes.end(), size_t(thumbnailBytes), 0xD8);
     }
   }
@@ -57,19 +57,19 @@ class PresetFuzzTest : public FilesTest {
   // Reads the bytes as a preset; returns the result and checks the outcome.
   int16_t Replay(const Bytes& bytes, const std::string& label) {
     WriteNativeFile(Native("hostile.kv7"), bytes);
-    WriteEffectDefaults(block.get());
-    block->slots[Slot::randomSeed] = 5;
-    globals->thumbnailWidth = globals->thumbnailHeight = 33;
-    ParameterBlock before = *block;
+    WriteEffectDefaults(&block);
+    block.slots[Slot::randomSeed] = 5;
+    globals.thumbnailWidth = globals.thumbnailHeight = 33;
+    ParameterBlock before = block;
     PathRecord path;
     std::strcpy(path.path, Portable("hostile.kv7").c_str());
     bool found = false;
-    int16_t code = ReadPresetFile(globals.get(), &path, kPresetApply, &found);
+    int16_t code = ReadPresetFile(&globals, &path, kPresetApply, &found);
     EXPECT_TRUE(code == 1 || code == kFileReadError) << label << " gave " << code;
-    EXPECT_TRUE(SettingsInRange(block.get())) << label;
+    EXPECT_TRUE(SettingsInRange(&block)) << label;
     if (code != 1) {
-      EXPECT_EQ(std::memcmp(&before, block.get(), sizeof before), 0) << label << ": half-read file applied";
-      EXPECT_EQ(globals->thumbnailWidth, 33) << label;
+      EXPECT_EQ(std::memcmp(&before, &block, sizeof before), 0) << label << ": half-read file applied";
+      EXPECT_EQ(globals.thumbnailWidth, 33) << label;
     }
     return code;
   }
@@ -105,14 +105,14 @@ TEST_F(PresetFuzzTest, LengthsThatDoNotFit) {
   for (const Case& c : cases) {
     Bytes bytes = ValidPreset(200, false, 0);
     bytes.resize(100);
-    for (int32_t value : {c.kind, 64, 64, c.count}) AppendInt32BE(&bytes, value);
+    for (int32_t value : {c.kind, 64, 64, c.count}) AppendBe32(&bytes, value);
     bytes.insert(bytes.end(), c.present, 0xFF);
     EXPECT_EQ(Replay(bytes, c.label), kFileReadError);
   }
   // A raw preview whose side asks for more pixels than the file holds.
   Bytes raw = ValidPreset(190, false, 0);
   raw.resize(92);
-  for (int32_t value : {1, INT_MAX, 0, 77}) AppendInt32BE(&raw, value);
+  for (int32_t value : {1, INT_MAX, 0, 77}) AppendBe32(&raw, value);
   EXPECT_EQ(Replay(raw, "raw side huge"), kFileReadError);
 }
 
@@ -131,10 +131,10 @@ TEST_F(PresetFuzzTest, ValuesOutOfRangeAreClamped) {
   PutInt32BE(&bytes[88], 99);
   PutInt32BE(&bytes[96], -1);
   ASSERT_EQ(Replay(bytes, "wild values"), 1);
-  EXPECT_EQ(block->slots[Slot::glue], 62);
-  EXPECT_EQ(block->slots[Slot::overlap], 0);
-  EXPECT_EQ(block->slots[Slot::stripeKind], 4);
-  EXPECT_EQ(block->slots[Slot::randomSeed], 2047);  // the seed keeps its low eleven bits
+  EXPECT_EQ(block.slots[Slot::glue], 62);
+  EXPECT_EQ(block.slots[Slot::overlap], 0);
+  EXPECT_EQ(block.slots[Slot::stripeKind], 4);
+  EXPECT_EQ(block.slots[Slot::randomSeed], 2047);  // the seed keeps its low eleven bits
 }
 
 TEST_F(PresetFuzzTest, RandomDamage) {

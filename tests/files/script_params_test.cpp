@@ -116,8 +116,8 @@ class ScriptParamsTest : public FilesTest {
     parameters.playInfo = plugInDialogDisplay;
     parameters.readDescriptorProcs = &readProcs;
     parameters.writeDescriptorProcs = &writeProcs;
-    record->descriptorParameters = &parameters;
-    record->hostSig = FourCharCode("8BIM");
+    record.descriptorParameters = &parameters;
+    record.hostSig = FourCharCode("8BIM");
   }
 
   void TearDown() override {
@@ -139,13 +139,13 @@ class ScriptParamsTest : public FilesTest {
 };
 
 TEST_F(ScriptParamsTest, FinishRecordsAllFourteenInOrder) {
-  block->slots[Slot::glue] = 62;
-  block->slots[Slot::merge] = 3;
-  block->slots[Slot::shape] = 5;
-  block->slots[Slot::stripeKind] = 2;
-  block->slots[Slot::randomSeed] = 2000;
+  block.slots[Slot::glue] = 62;
+  block.slots[Slot::merge] = 3;
+  block.slots[Slot::shape] = 5;
+  block.slots[Slot::stripeKind] = 2;
+  block.slots[Slot::randomSeed] = 2000;
   parameters.recordInfo = plugInDialogRequired;
-  EXPECT_EQ(WriteScriptParameters(globals.get()), 0);
+  EXPECT_EQ(WriteScriptParameters(&globals), 0);
   const char* expected[][3] = {
       {"GLUE", "GLty", "GL62"},  {"0002", "long", nullptr}, {"0003", "long", nullptr}, {"0004", "long", nullptr},
       {"0005", "long", nullptr}, {"0006", "long", nullptr}, {"0007", "long", nullptr}, {"0008", "long", nullptr},
@@ -169,38 +169,38 @@ TEST_F(ScriptParamsTest, FinishRecordsAllFourteenInOrder) {
 TEST_F(ScriptParamsTest, StartReplaysWhatFinishRecorded) {
   const int slots[] = {Slot::overlap, Slot::stripes, Slot::warping,    Slot::softness, Slot::doublure,
                        Slot::color,   Slot::zoom,    Slot::complexity, Slot::hue};
-  for (int i = 0; i < 9; ++i) block->slots[slots[i]] = 10 + i;
-  block->slots[Slot::glue] = 26;
-  block->slots[Slot::shape] = 7;
-  block->slots[Slot::stripeKind] = 4;
-  block->slots[Slot::merge] = 4;
-  block->slots[Slot::randomSeed] = 321;
-  ParameterBlock recorded = *block;
-  WriteScriptParameters(globals.get());
-  WriteEffectDefaults(block.get());
-  block->slots[Slot::randomSeed] = 0;
+  for (int i = 0; i < 9; ++i) block.slots[slots[i]] = 10 + i;
+  block.slots[Slot::glue] = 26;
+  block.slots[Slot::shape] = 7;
+  block.slots[Slot::stripeKind] = 4;
+  block.slots[Slot::merge] = 4;
+  block.slots[Slot::randomSeed] = 321;
+  ParameterBlock recorded = block;
+  WriteScriptParameters(&globals);
+  WriteEffectDefaults(&block);
+  block.slots[Slot::randomSeed] = 0;
 
-  EXPECT_TRUE(HasScriptParameters(globals.get()));
+  EXPECT_TRUE(HasScriptParameters(&globals));
   EXPECT_NE(parameters.descriptor, nullptr);  // the test leaves the descriptor
-  ReadScriptParameters(globals.get());
+  ReadScriptParameters(&globals);
   EXPECT_EQ(result, 0);
   for (const ScriptParameter& parameter : kScriptParameters)
-    EXPECT_EQ(block->slots[parameter.slot], recorded.slots[parameter.slot]) << "slot " << parameter.slot;
-  EXPECT_EQ(block->slots[Slot::showDialog], 1);
+    EXPECT_EQ(block.slots[parameter.slot], recorded.slots[parameter.slot]) << "slot " << parameter.slot;
+  EXPECT_EQ(block.slots[Slot::showDialog], 1);
   EXPECT_EQ(parameters.descriptor, nullptr);  // a read consumes it
-  EXPECT_FALSE(HasScriptParameters(globals.get()));
+  EXPECT_FALSE(HasScriptParameters(&globals));
 }
 
 TEST_F(ScriptParamsTest, MissingKeysTakeDefaultsAndSeedStays) {
-  block->slots[Slot::glue] = 9;
-  block->slots[Slot::stripes] = 3;
-  block->slots[Slot::randomSeed] = 77;
+  block.slots[Slot::glue] = 9;
+  block.slots[Slot::stripes] = 3;
+  block.slots[Slot::randomSeed] = 77;
   SetDescriptor({{FourCharCode("0002"), kScriptIntegerType, 42}});
-  ReadScriptParameters(globals.get());
-  EXPECT_EQ(block->slots[Slot::overlap], 42);
-  EXPECT_EQ(block->slots[Slot::glue], 1);
-  EXPECT_EQ(block->slots[Slot::stripes], 70);
-  EXPECT_EQ(block->slots[Slot::randomSeed], 77);
+  ReadScriptParameters(&globals);
+  EXPECT_EQ(block.slots[Slot::overlap], 42);
+  EXPECT_EQ(block.slots[Slot::glue], 1);
+  EXPECT_EQ(block.slots[Slot::stripes], 70);
+  EXPECT_EQ(block.slots[Slot::randomSeed], 77);
 }
 
 TEST_F(ScriptParamsTest, PlayInfoDecidesTheDialog) {
@@ -208,10 +208,10 @@ TEST_F(ScriptParamsTest, PlayInfoDecidesTheDialog) {
   for (const auto& c : cases) {
     SetDescriptor({{FourCharCode("0002"), kScriptIntegerType, 42}});
     parameters.playInfo = c[0];
-    block->slots[Slot::showDialog] = 7;
-    ReadScriptParameters(globals.get());
-    EXPECT_EQ(block->slots[Slot::showDialog], c[1]) << "play info " << c[0];
-    EXPECT_EQ(block->slots[Slot::overlap], 42);
+    block.slots[Slot::showDialog] = 7;
+    ReadScriptParameters(&globals);
+    EXPECT_EQ(block.slots[Slot::showDialog], c[1]) << "play info " << c[0];
+    EXPECT_EQ(block.slots[Slot::overlap], 42);
   }
 }
 
@@ -229,50 +229,50 @@ TEST_F(ScriptParamsTest, CloseResultsAndHostileValues) {
         {FourCharCode("0011"), kScriptIntegerType, -3},
         {FourCharCode("zzzz"), kScriptIntegerType, 1},
     });
-    ReadScriptParameters(globals.get());
+    ReadScriptParameters(&globals);
     EXPECT_EQ(result, c[1]) << "close " << c[0];
-    EXPECT_EQ(block->slots[Slot::overlap], 100);
-    EXPECT_EQ(block->slots[Slot::randomSeed], 99999 & 2047);  // the seed keeps its low eleven bits
-    EXPECT_EQ(block->slots[Slot::glue], 1);                   // unknown code: the default, not 0
-    EXPECT_EQ(block->slots[Slot::shape], 1);
-    EXPECT_EQ(block->slots[Slot::stripeKind], 4);
-    EXPECT_EQ(block->slots[Slot::merge], 1);
+    EXPECT_EQ(block.slots[Slot::overlap], 100);
+    EXPECT_EQ(block.slots[Slot::randomSeed], 99999 & 2047);  // the seed keeps its low eleven bits
+    EXPECT_EQ(block.slots[Slot::glue], 1);                   // unknown code: the default, not 0
+    EXPECT_EQ(block.slots[Slot::shape], 1);
+    EXPECT_EQ(block.slots[Slot::stripeKind], 4);
+    EXPECT_EQ(block.slots[Slot::merge], 1);
   }
 }
 
 TEST_F(ScriptParamsTest, EndlessDescriptorEnds) {
   SetDescriptor({});
   host.endless = true;
-  ReadScriptParameters(globals.get());
-  EXPECT_EQ(block->slots[Slot::overlap], 75);
+  ReadScriptParameters(&globals);
+  EXPECT_EQ(block.slots[Slot::overlap], 75);
 }
 
 TEST_F(ScriptParamsTest, PaintShopHostsSkipTheRead) {
   for (const char* signature : {"PSP8", "PSP9"}) {
-    record->hostSig = FourCharCode(signature[0], signature[1], signature[2], signature[3]);
+    record.hostSig = FourCharCode(signature[0], signature[1], signature[2], signature[3]);
     SetDescriptor({{FourCharCode("0002"), kScriptIntegerType, 42}});
-    block->slots[Slot::showDialog] = 1;
-    EXPECT_FALSE(HasScriptParameters(globals.get()));
-    ReadScriptParameters(globals.get());
-    EXPECT_EQ(block->slots[Slot::overlap], 75);
-    EXPECT_EQ(block->slots[Slot::showDialog], 1);
+    block.slots[Slot::showDialog] = 1;
+    EXPECT_FALSE(HasScriptParameters(&globals));
+    ReadScriptParameters(&globals);
+    EXPECT_EQ(block.slots[Slot::overlap], 75);
+    EXPECT_EQ(block.slots[Slot::showDialog], 1);
     EXPECT_EQ(host.opens, 0);
     host.written.clear();
-    WriteScriptParameters(globals.get());
+    WriteScriptParameters(&globals);
     EXPECT_EQ(host.written.size(), 14u);
   }
 }
 
 TEST_F(ScriptParamsTest, HostWithoutProceduresReadsAndWritesNothing) {
-  record->descriptorParameters = nullptr;
-  EXPECT_FALSE(HasScriptParameters(globals.get()));
-  block->slots[Slot::showDialog] = 1;
-  ReadScriptParameters(globals.get());
-  EXPECT_EQ(block->slots[Slot::showDialog], 1);
-  EXPECT_EQ(WriteScriptParameters(globals.get()), 0);
-  record->descriptorParameters = &parameters;
+  record.descriptorParameters = nullptr;
+  EXPECT_FALSE(HasScriptParameters(&globals));
+  block.slots[Slot::showDialog] = 1;
+  ReadScriptParameters(&globals);
+  EXPECT_EQ(block.slots[Slot::showDialog], 1);
+  EXPECT_EQ(WriteScriptParameters(&globals), 0);
+  record.descriptorParameters = &parameters;
   readProcs.numReadDescriptorProcs = 17;
-  EXPECT_FALSE(HasScriptParameters(globals.get()));
+  EXPECT_FALSE(HasScriptParameters(&globals));
 }
 
 TEST(ScriptCodes, BothWays) {
@@ -303,10 +303,10 @@ TEST(ScriptCodes, BothWays) {
 
 TEST_F(ScriptParamsTest, TextParameters) {
   PIWriteDescriptor writer = OpenWrite();
-  EXPECT_EQ(PutScriptText(globals.get(), writer, FourCharCode("Nm  "), "hello"), 0);
+  EXPECT_EQ(PutScriptText(&globals, writer, FourCharCode("Nm  "), "hello"), 0);
   ASSERT_EQ(host.written.size(), 1u);
   EXPECT_EQ(host.written[0].value, 5);
   char text[256];
-  EXPECT_EQ(GetScriptText(globals.get(), reinterpret_cast<PIReadDescriptor>(&host), text), 0);
+  EXPECT_EQ(GetScriptText(&globals, reinterpret_cast<PIReadDescriptor>(&host), text), 0);
   EXPECT_STREQ(text, "abc");
 }

@@ -6,6 +6,7 @@
 #include "files/file_prompts.h"
 #include "files/state_files.h"
 #include "files_fixture.h"
+#include "params/setting_curve.h"
 
 using StateFilesTest = FilesTest;
 
@@ -27,7 +28,7 @@ TEST_F(StateFilesTest, NamesInTheTemporaryFolder) {
 TEST_F(StateFilesTest, MemdotMapIs104BytesAndRoundTrips) {
   for (int dot = 0; dot < kMemoryDotCount; ++dot) work->dotKept[dot] = (dot % 3 == 0) ? 1 : 0;
   work->dotKept[24] = 1;
-  ASSERT_EQ(WriteMemdotMap(globals.get()), 0);
+  ASSERT_EQ(WriteMemdotMap(&globals), 0);
   Bytes bytes = ReadNativeFile(stateFolder + kMemdotMapName);
   ASSERT_EQ(bytes.size(), 104u);
   EXPECT_EQ(GetInt32BE(&bytes[0]), 200);
@@ -38,66 +39,66 @@ TEST_F(StateFilesTest, MemdotMapIs104BytesAndRoundTrips) {
   int32_t written[kMemoryDotCount];
   std::memcpy(written, work->dotKept, sizeof written);
   std::memset(work->dotKept, 0, sizeof work->dotKept);
-  ReadMemdotMap(globals.get());
+  ReadMemdotMap(&globals);
   EXPECT_EQ(std::memcmp(written, work->dotKept, sizeof written), 0);
 }
 
 TEST_F(StateFilesTest, DamagedOrMissingMapLeavesFlagsCleared) {
-  ReadMemdotMap(globals.get());  // no map yet
+  ReadMemdotMap(&globals);  // no map yet
   for (int32_t kept : work->dotKept) EXPECT_EQ(kept, 0);
   WriteNativeFile(stateFolder + kMemdotMapName, Bytes{0, 0, 0, 200, 0, 0, 0, 1});  // short
-  ReadMemdotMap(globals.get());
+  ReadMemdotMap(&globals);
   EXPECT_EQ(work->dotKept[0], 0);
   Bytes odd(104, 0);
   PutInt32BE(&odd[4], -9);
   WriteNativeFile(stateFolder + kMemdotMapName, odd);
-  ReadMemdotMap(globals.get());
+  ReadMemdotMap(&globals);
   EXPECT_EQ(work->dotKept[0], 1);  // any nonzero flag means kept
 }
 
 TEST_F(StateFilesTest, CachedSettingsSurviveBetweenRuns) {
-  EXPECT_EQ(LoadCachedSettings(globals.get()), 99);
-  block->slots[Slot::overlap] = 12;
-  block->slots[Slot::glue] = 40;
-  block->slots[Slot::randomSeed] = 900;
-  EXPECT_EQ(SaveCachedSettings(globals.get()), 1);
+  EXPECT_EQ(LoadCachedSettings(&globals), 99);
+  block.slots[Slot::overlap] = 12;
+  block.slots[Slot::glue] = 40;
+  block.slots[Slot::randomSeed] = 900;
+  EXPECT_EQ(SaveCachedSettings(&globals), 1);
   EXPECT_EQ(ReadNativeFile(stateFolder + kCachedSettingsName).size(), 104u);
-  WriteEffectDefaults(block.get());
-  EXPECT_EQ(LoadCachedSettings(globals.get()), 1);
-  EXPECT_EQ(block->slots[Slot::overlap], 12);
-  EXPECT_EQ(block->slots[Slot::glue], 40);
-  EXPECT_EQ(block->slots[Slot::randomSeed], 900);
+  WriteEffectDefaults(&block);
+  EXPECT_EQ(LoadCachedSettings(&globals), 1);
+  EXPECT_EQ(block.slots[Slot::overlap], 12);
+  EXPECT_EQ(block.slots[Slot::glue], 40);
+  EXPECT_EQ(block.slots[Slot::randomSeed], 900);
 }
 
 TEST_F(StateFilesTest, MemoryDotsStoreAndRecall) {
-  block->slots[Slot::hue] = 66;
-  EXPECT_EQ(SaveMemoryDot(globals.get(), 3), 0);
-  block->slots[Slot::hue] = 1;
-  EXPECT_EQ(LoadMemoryDot(globals.get(), 3), 0);
-  EXPECT_EQ(block->slots[Slot::hue], 66);
-  EXPECT_EQ(LoadMemoryDot(globals.get(), 4), 0);  // no file: nothing changes
-  EXPECT_EQ(block->slots[Slot::hue], 66);
+  block.slots[Slot::hue] = 66;
+  EXPECT_EQ(SaveMemoryDot(&globals, 3), 0);
+  block.slots[Slot::hue] = 1;
+  EXPECT_EQ(LoadMemoryDot(&globals, 3), 0);
+  EXPECT_EQ(block.slots[Slot::hue], 66);
+  EXPECT_EQ(LoadMemoryDot(&globals, 4), 0);  // no file: nothing changes
+  EXPECT_EQ(block.slots[Slot::hue], 66);
 }
 
 TEST_F(StateFilesTest, SaveAndOpenRememberTheChosenFile) {
-  std::strcpy(block->presetName, "random settings.kv7");
+  std::strcpy(block.presetName, "random settings.kv7");
   char name[kPathSize];
-  GetSavePromptName(globals.get(), name);
+  GetSavePromptName(&globals, name);
   EXPECT_STREQ(name, "random settings");
   std::string chosen = Portable("random settings.kv7");
-  block->slots[Slot::zoom] = 9;
-  EXPECT_EQ(SavePresetToChosenPath(globals.get(), chosen.c_str()), 1);
-  EXPECT_STREQ(block->presetName, "random settings.kv7");
-  EXPECT_EQ(std::string(block->settingsFolder), Portable(""));
-  block->slots[Slot::zoom] = 1;
-  block->slots[Slot::softness] = 3;
-  EXPECT_TRUE(OpenPresetFromChosenPath(globals.get(), chosen.c_str()));
-  EXPECT_EQ(block->slots[Slot::zoom], 9);
-  EXPECT_EQ(block->slots[Slot::softness], 20);
+  block.slots[Slot::zoom] = 9;
+  EXPECT_EQ(SavePresetToChosenPath(&globals, chosen.c_str()), 1);
+  EXPECT_STREQ(block.presetName, "random settings.kv7");
+  EXPECT_EQ(std::string(block.settingsFolder), Portable(""));
+  block.slots[Slot::zoom] = 1;
+  block.slots[Slot::softness] = 3;
+  EXPECT_TRUE(OpenPresetFromChosenPath(&globals, chosen.c_str()));
+  EXPECT_EQ(block.slots[Slot::zoom], 9);
+  EXPECT_EQ(block.slots[Slot::softness], 20);
   // An unreadable file leaves the defaults.
-  block->slots[Slot::zoom] = 1;
-  EXPECT_TRUE(OpenPresetFromChosenPath(globals.get(), Portable("gone.kv7").c_str()));
-  EXPECT_EQ(block->slots[Slot::zoom], 50);
+  block.slots[Slot::zoom] = 1;
+  EXPECT_TRUE(OpenPresetFromChosenPath(&globals, Portable("gone.kv7").c_str()));
+  EXPECT_EQ(block.slots[Slot::zoom], 50);
   char folder[kPathSize];
   EXPECT_TRUE(TakeSourceFolder(folder, "C:\\pics\\a.jpg"));
   EXPECT_STREQ(folder, "C:\\pics\\");

@@ -7,19 +7,24 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "files/paths.h"
 #include "files/preset_file.h"
 #include "host/host_command.h"
+#include "tests/support/native_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_records.h"
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-  // Named for the test, so that tests running side by side never share a file.
-  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  return (std::filesystem::path(::testing::TempDir()) / ("qbhost_cli_" + test + "_" + name)).string();
-}
+// Each test in a scratch folder of its own, which is also the module's
+// temporary folder: runs side by side never share a file.
+class CommandLineTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const std::string& name) const { return scratch.Native(name); }
+  ScratchFolder scratch;
+};
 
 int RunCommand(std::vector<std::string> args) {
   args.insert(args.begin(), "qbhost");
@@ -28,12 +33,7 @@ int RunCommand(std::vector<std::string> args) {
   return RunQbhost(static_cast<int>(argv.size()), argv.data());
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
-TEST(CommandLineTest, RefusesBadArguments) {
+TEST_F(CommandLineTest, RefusesBadArguments) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -72,7 +72,7 @@ TEST(CommandLineTest, RefusesBadArguments) {
   }
 }
 
-TEST(CommandLineTest, ParsesAFullApply) {
+TEST_F(CommandLineTest, ParsesAFullApply) {
   HostCommand c;
   std::string error;
   ASSERT_TRUE(ParseHostCommand({"apply", "in.png", "--set", "glue=difference", "out.png", "--rect", "1,2,30,40",
@@ -89,7 +89,7 @@ TEST(CommandLineTest, ParsesAFullApply) {
   EXPECT_EQ(c.record, "r.txt");
 }
 
-TEST(CommandLineTest, FileErrorsExitWithTwo) {
+TEST_F(CommandLineTest, FileErrorsExitWithTwo) {
   std::string missing = TempPath("missing.png");
   EXPECT_EQ(RunCommand({"apply", missing, TempPath("out.png")}), kExitUsage);
   EXPECT_EQ(RunCommand({"info", missing}), kExitUsage);
@@ -109,7 +109,7 @@ std::string NativeModule() {
   return std::filesystem::exists(path) ? path : "";
 }
 
-TEST(CommandLineTest, AppliesTheModuleAndReplaysWhatItRecorded) {
+TEST_F(CommandLineTest, AppliesTheModuleAndReplaysWhatItRecorded) {
   std::string module = NativeModule();
   if (module.empty()) GTEST_SKIP() << "the native module is not built";
   std::string first = TempPath("first.png"), second = TempPath("second.png"), record = TempPath("record.txt");
@@ -121,11 +121,11 @@ TEST(CommandLineTest, AppliesTheModuleAndReplaysWhatItRecorded) {
   EXPECT_NE(text.find("'GLUE' enum 'GLty' 'GL04'"), std::string::npos) << text;
   EXPECT_NE(text.find("'0014' long 99"), std::string::npos) << text;
   ASSERT_EQ(RunCommand({"apply", "samples/sample.png", second, "--module", module, "--replay", record}), kExitSuccess);
-  EXPECT_EQ(ReadBytes(first), ReadBytes(second));
-  EXPECT_NE(ReadBytes(first), ReadBytes("samples/sample.png"));
+  EXPECT_EQ(ReadNativeFile(first), ReadNativeFile(second));
+  EXPECT_NE(ReadNativeFile(first), ReadNativeFile("samples/sample.png"));
 }
 
-TEST(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
+TEST_F(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
   std::string module = NativeModule();
   if (module.empty()) GTEST_SKIP() << "the native module is not built";
   for (const char* mode : {"rgb", "gray", "rgb48", "gray16"}) {
@@ -146,23 +146,16 @@ TEST(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
 namespace {
 // A preset written by the plug-in's own writer from the given settings.
 void WritePreset(const std::string& path, const std::vector<std::pair<int, int32_t>>& settings) {
-  ParameterBlock block{};
-  WriteEffectDefaults(&block);
-  for (const auto& [slot, value] : settings) block.slots[slot] = value;
-  FilterRecord record{};
-  PluginGlobals globals{};
-  int16_t result = 0;
-  globals.result = &result;
-  globals.filterRecord = &record;
-  globals.parameterBlock = &block;
+  TestRecords records;
+  for (const auto& [slot, value] : settings) records.block.slots[slot] = value;
   PathRecord target{};
   ASSERT_LT(path.size(), sizeof target.path);
   std::strcpy(target.path, path.c_str());
-  ASSERT_EQ(SavePresetFile(&globals, &target), 1);
+  ASSERT_EQ(SavePresetFile(&records.globals, &target), 1);
 }
 }  // namespace
 
-TEST(CommandLineTest, APresetGivesTheSamePixelsAsItsValuesSet) {
+TEST_F(CommandLineTest, APresetGivesTheSamePixelsAsItsValuesSet) {
   std::string module = NativeModule();
   if (module.empty()) GTEST_SKIP() << "the native module is not built";
   const std::string preset = TempPath("look.kv7"), fromPreset = TempPath("preset.png"), fromSet = TempPath("set.png");
@@ -177,8 +170,8 @@ TEST(CommandLineTest, APresetGivesTheSamePixelsAsItsValuesSet) {
   ASSERT_EQ(RunCommand({"apply", "samples/sample.png", fromSet, "--module", module, "--set", "stripes=33", "--set",
                         "glue=4", "--set", "shape=3", "--set", "seed=77", "--set", "zoom=60", "--set", "merge=2"}),
             kExitSuccess);
-  EXPECT_EQ(ReadBytes(fromPreset), ReadBytes(fromSet));
+  EXPECT_EQ(ReadNativeFile(fromPreset), ReadNativeFile(fromSet));
   const std::string defaults = TempPath("defaults.png");
   ASSERT_EQ(RunCommand({"apply", "samples/sample.png", defaults, "--module", module}), kExitSuccess);
-  EXPECT_NE(ReadBytes(fromPreset), ReadBytes(defaults));
+  EXPECT_NE(ReadNativeFile(fromPreset), ReadNativeFile(defaults));
 }

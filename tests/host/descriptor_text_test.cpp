@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "host/host_settings.h"
 #include "sdk/host_interface.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -139,7 +140,8 @@ TEST(DescriptorTextTest, RefusesOversizedText) {
 }
 
 TEST(DescriptorTextTest, FilesRoundTripAndBadFilesAreNamed) {
-  std::string path = (std::filesystem::path(::testing::TempDir()) / "qbhost_descriptor.txt").string();
+  ScratchFolder scratch;
+  const std::string path = scratch.Native("descriptor.txt");
   HostDescriptor d;
   std::string error;
   ASSERT_TRUE(PutSettingText("zoom=12", d, error)) << error;

@@ -6,28 +6,19 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "sdk/host_interface.h"
+#include "tests/support/native_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-  // Named for the test, so that tests running side by side never share a file.
-  std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  return (std::filesystem::path(::testing::TempDir()) / ("qbhost_png_" + test + "_" + name)).string();
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+// Each test in a scratch folder of its own.
+class PngFileTest : public ::testing::Test {
+ protected:
+  std::string TempPath(const std::string& name) const { return scratch.Native(name); }
+  ScratchFolder scratch;
+};
 
 HostImage Gradient(int16_t mode) {
   HostImage image = MakeHostImage(17, 5, mode);
@@ -43,7 +34,7 @@ HostImage Gradient(int16_t mode) {
   return image;
 }
 
-TEST(PngFileTest, RoundTripsEveryMode) {
+TEST_F(PngFileTest, RoundTripsEveryMode) {
   const int16_t modes[] = {plugInModeGrayScale, plugInModeRGBColor, plugInModeGray16, plugInModeRGB48};
   for (int16_t mode : modes) {
     SCOPED_TRACE(mode);
@@ -61,7 +52,7 @@ TEST(PngFileTest, RoundTripsEveryMode) {
   }
 }
 
-TEST(PngFileTest, SixteenBitScalesMapBothWays) {
+TEST_F(PngFileTest, SixteenBitScalesMapBothWays) {
   EXPECT_EQ(FileToHost16(0), 0);
   EXPECT_EQ(FileToHost16(65535), 32768);
   EXPECT_EQ(HostToFile16(32768), 65535);
@@ -70,7 +61,7 @@ TEST(PngFileTest, SixteenBitScalesMapBothWays) {
   for (uint32_t v = 0; v <= 255; ++v) ASSERT_EQ(Scale16To8(Scale8To16(v)), v) << v;
 }
 
-TEST(PngFileTest, KeepsAlphaAside) {
+TEST_F(PngFileTest, KeepsAlphaAside) {
   HostImage image = Gradient(plugInModeRGBColor);
   image.alpha.assign(17 * 5, 0);
   for (size_t i = 0; i < image.alpha.size(); ++i) image.alpha[i] = static_cast<uint16_t>(i * 257);
@@ -84,7 +75,7 @@ TEST(PngFileTest, KeepsAlphaAside) {
   EXPECT_EQ(back.alpha, image.alpha);
 }
 
-TEST(PngFileTest, WritesFloatImagesAtSixteenBits) {
+TEST_F(PngFileTest, WritesFloatImagesAtSixteenBits) {
   HostImage image = MakeHostImage(2, 1, plugInModeGray32);
   float values[2] = {0.5f, 2.0f};
   std::memcpy(image.samples.data(), values, sizeof values);
@@ -100,7 +91,7 @@ TEST(PngFileTest, WritesFloatImagesAtSixteenBits) {
   EXPECT_EQ(samples[1], 32768);  // clamped
 }
 
-TEST(PngFileTest, ConvertsBetweenModes) {
+TEST_F(PngFileTest, ConvertsBetweenModes) {
   HostImage rgb = MakeHostImage(1, 1, plugInModeRGBColor);
   rgb.samples = {255, 0, 0};
   HostImage grey = ConvertHostImage(rgb, plugInModeGrayScale);
@@ -114,7 +105,7 @@ TEST(PngFileTest, ConvertsBetweenModes) {
   EXPECT_EQ(wide.samples, (std::vector<uint8_t>{76, 76, 76}));
 }
 
-TEST(PngFileTest, ReadsMasksOfTheImageSizeOnly) {
+TEST_F(PngFileTest, ReadsMasksOfTheImageSizeOnly) {
   HostImage mask = Gradient(plugInModeGrayScale);
   std::string path = TempPath("mask.png");
   std::string error;
@@ -141,23 +132,23 @@ void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<
   put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
 }
 
-TEST(PngFileTest, RejectsBrokenAndHostileFiles) {
+TEST_F(PngFileTest, RejectsBrokenAndHostileFiles) {
   std::string error;
   HostImage image;
   EXPECT_FALSE(ReadPngFile(TempPath("missing.png"), image, error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 
   std::string path = TempPath("hostile.png");
-  WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  WriteNativeFile(path, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
   EXPECT_FALSE(ReadPngFile(path, image, error));
   EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
 
   // Every truncation of a good file fails cleanly.
   std::string good = TempPath("good.png");
   ASSERT_TRUE(WritePngFile(good, Gradient(plugInModeRGB48), error)) << error;
-  std::vector<uint8_t> bytes = ReadBytes(good);
+  std::vector<uint8_t> bytes = ReadNativeFile(good);
   for (size_t length = 0; length + 12 < bytes.size(); length += 7) {
-    WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+    WriteNativeFile(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
     EXPECT_FALSE(ReadPngFile(path, image, error)) << length;
   }
 
@@ -165,12 +156,12 @@ TEST(PngFileTest, RejectsBrokenAndHostileFiles) {
   std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   AppendChunk(huge, "IHDR", {0, 1, 0, 0, 0, 1, 0, 0, 8, 2, 0, 0, 0});  // 65536 x 65536 RGB
   AppendChunk(huge, "IEND", {});
-  WriteBytes(path, huge);
+  WriteNativeFile(path, huge);
   EXPECT_FALSE(ReadPngFile(path, image, error));
   EXPECT_FALSE(error.empty());
 }
 
-TEST(PngFileTest, ReportsAnUnwritablePath) {
+TEST_F(PngFileTest, ReportsAnUnwritablePath) {
   std::string error;
   EXPECT_FALSE(WritePngFile("/nonexistent-folder/out.png", Gradient(plugInModeGrayScale), error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;

@@ -2,19 +2,15 @@
 // entries of the replayed descriptor.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
-#include "core/plugin_records.h"
+#include "records/plugin_records.h"
 #include "files/preset_file.h"
 #include "host/host_settings.h"
+#include "tests/support/native_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-void AppendBigEndian(std::vector<uint8_t>& bytes, int32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
-}
 
 const DescriptorEntry* FindEntry(const HostDescriptor& d, uint32_t key) {
   for (const DescriptorEntry& e : d)
@@ -26,16 +22,16 @@ TEST(PresetReplayTest, TurnsAPresetIntoTheFourteenEntries) {
   // A version-200 preset: eleven integers by slot, three fractions, six
   // colour words, shape, stripe kind, no raw preview, seed and no thumbnail.
   std::vector<uint8_t> bytes;
-  AppendBigEndian(bytes, kPresetVersion);
+  AppendBe32(&bytes, kPresetVersion);
   for (int slot : kPresetIntegerSlots) {
     int32_t value = slot == Slot::glue ? 4 : slot == Slot::overlap ? 33 : slot == Slot::merge ? 2 : 50;
-    AppendBigEndian(bytes, value);
+    AppendBe32(&bytes, value);
   }
-  for (int i = 0; i < 3 + 6; ++i) AppendBigEndian(bytes, 0);
-  for (int32_t value : {2, 3, 0, 1234, 0}) AppendBigEndian(bytes, value);
-  std::string path = (std::filesystem::path(::testing::TempDir()) / "qbhost_preset.kv7").string();
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  for (int i = 0; i < 3 + 6; ++i) AppendBe32(&bytes, 0);
+  for (int32_t value : {2, 3, 0, 1234, 0}) AppendBe32(&bytes, value);
+  ScratchFolder scratch;
+  const std::string path = scratch.Native("look.kv7");
+  WriteNativeFile(path, bytes);
 
   HostDescriptor d;
   std::string error;
@@ -59,8 +55,7 @@ TEST(PresetReplayTest, TurnsAPresetIntoTheFourteenEntries) {
 
   // A short file is no preset, and nothing is put.
   bytes.resize(20);
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteNativeFile(path, bytes);
   HostDescriptor none;
   EXPECT_FALSE(ReadPresetDescriptor(path, none, error));
   EXPECT_NE(error.find("not a readable preset"), std::string::npos) << error;

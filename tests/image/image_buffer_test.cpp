@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "core/band_jobs.h"
-#include "core/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "records/plugin_records.h"
 #include "image_test_support.h"
+#include "tests/support/fake_host_procs.h"
 
 namespace {
 
@@ -168,22 +169,9 @@ TEST(ImageBufferCreate, ComponentsChooseThePixelType) {
   EXPECT_EQ(image.buffer.pixelType, Grey8);
 }
 
-// A host buffer suite that counts its live blocks.
-int gLiveHostBlocks = 0;
-OSErr QB_HOSTCALL CountingAllocate(int32_t size, BufferID* id) {
-  ++gLiveHostBlocks;
-  *id = reinterpret_cast<BufferID>(new char[size > 0 ? size : 1]());
-  return 0;
-}
-void* QB_HOSTCALL CountingLock(BufferID id, Boolean) { return id; }
-void QB_HOSTCALL CountingUnlock(BufferID) {}
-void QB_HOSTCALL CountingFree(BufferID id) {
-  --gLiveHostBlocks;
-  delete[] reinterpret_cast<char*>(id);
-}
-
 TEST(ImageBufferCreate, RecreatingAndFreeingGiveEveryHostBlockBack) {
-  BufferProcs procs{2, 5, CountingAllocate, CountingLock, CountingUnlock, CountingFree, nullptr};
+  fake_host::Reset();
+  BufferProcs procs = fake_host::UsableBufferProcs();
   FilterRecord record{};
   record.bufferProcs = &procs;
   auto globals = std::make_unique<PluginGlobals>();
@@ -192,17 +180,17 @@ TEST(ImageBufferCreate, RecreatingAndFreeingGiveEveryHostBlockBack) {
   AttachImageBuffer(&buffer, globals.get(), nullptr);
   EXPECT_EQ(buffer.bufferProcs, &procs);
   ASSERT_TRUE(CreateImageBufferNoBorder(&buffer, 600, 1100, Rgba8, WrapModeClamp));
-  EXPECT_EQ(gLiveHostBlocks, 18 + 1);
+  EXPECT_EQ(fake_host::Host().liveBuffers, 18 + 1);
   EXPECT_NE(buffer.tiles[0].hostId, nullptr);
   ASSERT_TRUE(CreateImageBufferNoBorder(&buffer, 3, 3, Rgba16, WrapModeClamp));
-  EXPECT_EQ(gLiveHostBlocks, 3 + 1);
+  EXPECT_EQ(fake_host::Host().liveBuffers, 3 + 1);
   FreeImageBuffer(&buffer);
-  EXPECT_EQ(gLiveHostBlocks, 0);
+  EXPECT_EQ(fake_host::Host().liveBuffers, 0);
   EXPECT_EQ(buffer.tileCount, 0);
   EXPECT_EQ(buffer.tiles, nullptr);
   FreeImageBuffer(&buffer);  // a second free does nothing
   FreeImageBuffer(nullptr);
-  EXPECT_EQ(gLiveHostBlocks, 0);
+  EXPECT_EQ(fake_host::Host().liveBuffers, 0);
 }
 
 TEST(ImageBufferQueries, SameSizeAndSameGeometry) {

@@ -7,6 +7,7 @@
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
 #include "image/resample_kernels.h"
+#include "records/plugin_records.h"
 
 struct TestImage {
   ImageBuffer buffer{};

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/band_jobs.h"
-#include "core/plugin_records.h"
+#include "sdk/band_jobs.h"
+#include "records/plugin_records.h"
 #include "image_test_support.h"
 
 namespace {
@@ -179,7 +179,7 @@ TEST(MipLevels, PropagateDirtyRectMatchesAFullRebuild) {
 TEST(MipLevels, JobsRunThroughTheOwnersBandJobs) {
   auto globals = std::make_unique<PluginGlobals>();
   BandJob jobs[1] = {};
-  globals->bandJobs.data = jobs;
+  globals->bandJobs.buffer.data = jobs;
   ImageBuffer buffer{};
   AttachImageBuffer(&buffer, globals.get(), const_cast<ResampleKernelTables*>(SharedKernelTables()));
   ASSERT_TRUE(CreateImageBufferNoBorder(&buffer, 9, 9, Grey8, WrapModeClamp));

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "files/jpeg_files.h"
 #include "files/jpeg_memory.h"
@@ -16,35 +12,11 @@
 
 namespace {
 
-std::string Scratch(const std::string& name) {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/qb-jpegfiles-" + std::to_string(getpid()) + "-" + name;
-}
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-PathRecord RecordOf(const std::string& native) {
-  PathRecord record{};
-  std::string portable = native;
-  for (char& c : portable)
-    if (c == '/') c = '\\';
-  std::strncpy(record.path, portable.c_str(), sizeof record.path - 1);
-  return record;
-}
-
 class JpegFilesTest : public ThumbnailTest {
  protected:
   void SetUp() override {
     ThumbnailTest::SetUp();
-    AttachImageBuffer(&image, globals.get(), &work->kernelTables);
+    AttachImageBuffer(&image, &globals, &work->kernelTables);
     ASSERT_TRUE(CreateImageBuffer(&image, 40, 30, Rgba8, WrapModeClamp, false));
     FillLevel(&image, 0, 200, 100, 50, 255);
   }
@@ -56,19 +28,18 @@ class JpegFilesTest : public ThumbnailTest {
 };
 
 TEST_F(JpegFilesTest, BlockCodesForImagesThatCannotBeWritten) {
-  const std::string path = Scratch("codes");
+  const std::string path = scratch.Native("codes");
   FileHandle file;
   ASSERT_TRUE(OpenPlatformFile(path.c_str(), FileOpenMode::Write, &file));
   ImageBuffer empty{};
-  AttachImageBuffer(&empty, globals.get(), nullptr);
+  AttachImageBuffer(&empty, &globals, nullptr);
   TestImage unbound;
   ASSERT_TRUE(MakeImage(&unbound, 16, 16, Rgba8));
   EXPECT_EQ(WriteJpegBlock(nullptr, file, true, 80, nullptr, 0, nullptr, nullptr), 1);
   EXPECT_EQ(WriteJpegBlock(&empty, file, true, 80, nullptr, 0, nullptr, nullptr), 2);
   EXPECT_EQ(WriteJpegBlock(&unbound.buffer, file, true, 80, nullptr, 0, nullptr, nullptr), 3);
   ClosePlatformFile(file);
-  EXPECT_TRUE(ReadAll(path).empty()) << "nothing is written for them";
-  std::remove(path.c_str());
+  EXPECT_TRUE(ReadNativeFile(path).empty()) << "nothing is written for them";
 }
 
 TEST_F(JpegFilesTest, ImageWriterCarriesTheMakersMetadataAndTheHostProfile) {
@@ -77,34 +48,33 @@ TEST_F(JpegFilesTest, ImageWriterCarriesTheMakersMetadataAndTheHostProfile) {
   Handle handle = OwnNewHandle(int32_t(profile.size()));
   ASSERT_NE(handle, nullptr);
   std::memcpy(OwnLockHandle(handle, false), profile.data(), profile.size());
-  record->iCCprofileData = handle;
-  record->iCCprofileSize = int32_t(profile.size());
-  record->canUseICCProfiles = 1;
+  record.iCCprofileData = handle;
+  record.iCCprofileSize = int32_t(profile.size());
+  record.canUseICCProfiles = 1;
 
-  const std::string path = Scratch("page.jpg");
+  const std::string path = scratch.Native("page.jpg");
   FileHandle file;
   ASSERT_TRUE(OpenPlatformFile(path.c_str(), FileOpenMode::Write, &file));
   ASSERT_EQ(WriteImageAsJpeg(&image, file, 0, true), 0);
-  const Bytes stream = ReadAll(path);
+  const Bytes stream = ReadNativeFile(path);
   const std::vector<int> codes = MarkerCodes(stream);
   ASSERT_GE(codes.size(), 8u);
   EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 8),
             (std::vector<int>{0xD8, 0xE0, 0xFE, 0xE1, 0xE2, 0xE2, 0xED, 0xDB}));
   EXPECT_EQ(ListMarkers(stream)[3].payload.size(), 44u);
 
-  record->canUseICCProfiles = 0;
+  record.canUseICCProfiles = 0;
   ASSERT_TRUE(OpenPlatformFile(path.c_str(), FileOpenMode::Write, &file));
   ASSERT_EQ(WriteImageAsJpeg(&image, file, 0, true), 0);
-  const std::vector<int> plain = MarkerCodes(ReadAll(path));
+  const std::vector<int> plain = MarkerCodes(ReadNativeFile(path));
   EXPECT_EQ(std::count(plain.begin(), plain.end(), 0xE2), 0) << "a host that allows no profile";
   EXPECT_EQ(std::count(plain.begin(), plain.end(), 0xED), 1);
   OwnDisposeHandle(handle);
-  std::remove(path.c_str());
 }
 
 TEST_F(JpegFilesTest, SavedFileLoadsBack) {
-  const std::string native = Scratch("saved.jpg");
-  const PathRecord path = RecordOf(native);
+  const std::string native = scratch.Native("saved.jpg");
+  const PathRecord path = PortableRecord(native);
   ASSERT_EQ(SaveImageAsJpeg(&path, &image), 0);
   int32_t width = 0, height = 0, components = 0;
   ASSERT_EQ(ReadJpegFileSize(&path, &width, &height, &components), 0);
@@ -112,18 +82,18 @@ TEST_F(JpegFilesTest, SavedFileLoadsBack) {
   EXPECT_EQ(height, 30);
   EXPECT_EQ(components, 3);
   ImageBuffer loaded{};
-  AttachImageBuffer(&loaded, globals.get(), &work->kernelTables);
-  ASSERT_EQ(LoadJpegFile(&path, &loaded, 0, globals.get()), 0);
+  AttachImageBuffer(&loaded, &globals, &work->kernelTables);
+  ASSERT_EQ(LoadJpegFile(&path, &loaded, 0, &globals), 0);
   int32_t p[4];
   PixelOf(&loaded, 20, 15, p);
   EXPECT_NEAR(p[0], 200, 4);
   EXPECT_NEAR(p[1], 100, 4);
   EXPECT_NEAR(p[2], 50, 4);
   FreeImageBuffer(&loaded);
-  std::remove(native.c_str());
 }
 
 TEST(JpegScan, HeaderCodes) {
+  ScratchFolder scratch;
   const Bytes good = EncodeRaw(33, 17, 3, JCS_RGB, 5);
   struct Case {
     const char* name;
@@ -151,9 +121,9 @@ TEST(JpegScan, HeaderCodes) {
       {"progressive frame", {0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x0B, 8, 0, 7, 0, 9, 1, 1, 0x11, 0, 0xFF, 0xDA}, 0, 9, 7, 1},
   };
   for (const Case& c : cases) {
-    const std::string native = Scratch("scan.jpg");
-    WriteAll(native, c.data);
-    const PathRecord path = RecordOf(native);
+    const std::string native = scratch.Native("scan.jpg");
+    WriteNativeFile(native, c.data);
+    const PathRecord path = PortableRecord(native);
     int32_t width = -1, height = -1, components = -1;
     EXPECT_EQ(ReadJpegFileSize(&path, &width, &height, &components), c.code) << c.name;
     if (c.code == 0) {
@@ -161,23 +131,21 @@ TEST(JpegScan, HeaderCodes) {
       EXPECT_EQ(height, c.height) << c.name;
       EXPECT_EQ(components, c.components) << c.name;
     }
-    std::remove(native.c_str());
   }
-  const PathRecord missing = RecordOf(Scratch("missing.jpg"));
+  const PathRecord missing = PortableRecord(scratch.Native("missing.jpg"));
   int32_t w, h, n;
   EXPECT_EQ(ReadJpegFileSize(&missing, &w, &h, &n), kFileOpenError);
 }
 
 TEST_F(JpegFilesTest, LoadRefusesFilesWithoutASize) {
-  const std::string native = Scratch("nosize.jpg");
-  WriteAll(native, {0xFF, 0xD8, 0xFF, 0xD9});
-  const PathRecord path = RecordOf(native);
+  const std::string native = scratch.Native("nosize.jpg");
+  WriteNativeFile(native, {0xFF, 0xD8, 0xFF, 0xD9});
+  const PathRecord path = PortableRecord(native);
   ImageBuffer loaded{};
-  AttachImageBuffer(&loaded, globals.get(), nullptr);
-  EXPECT_EQ(LoadJpegFile(&path, &loaded, 0, globals.get()), 4);
-  WriteAll(native, {1, 2, 3});
-  EXPECT_EQ(LoadJpegFile(&path, &loaded, 0, globals.get()), kJpegScanNoSoi);
-  std::remove(native.c_str());
+  AttachImageBuffer(&loaded, &globals, nullptr);
+  EXPECT_EQ(LoadJpegFile(&path, &loaded, 0, &globals), 4);
+  WriteNativeFile(native, {1, 2, 3});
+  EXPECT_EQ(LoadJpegFile(&path, &loaded, 0, &globals), kJpegScanNoSoi);
 }
 
 }  // namespace
@@ -191,12 +159,12 @@ TEST_F(JpegFilesTest, ExportResults) {
     int16_t result;
   };
   for (const Case& c : {Case{0, 0, "", kJpegImageNotCreated}, Case{32, 24, "/no-such-folder-here", kFileOpenError}}) {
-    SetRect16(&record->filterRect, 0, 0, c.width, c.height);
-    block->slots[Slot::renderTarget] = 0;
-    const PathRecord path = RecordOf(std::string(c.folder) + "/export.jpg");
+    SetRect16(&record.filterRect, 0, 0, c.width, c.height);
+    block.slots[Slot::renderTarget] = 0;
+    const PathRecord path = PortableRecord(std::string(c.folder) + "/export.jpg");
     uint8_t cancel = 0;
-    EXPECT_EQ(ExportJpeg(globals.get(), &path, &cancel), c.result) << c.width;
-    EXPECT_EQ(block->slots[Slot::renderTarget], 0) << "the render state is restored";
+    EXPECT_EQ(ExportJpeg(&globals, &path, &cancel), c.result) << c.width;
+    EXPECT_EQ(block.slots[Slot::renderTarget], 0) << "the render state is restored";
     EXPECT_EQ(work->offscreenImage.tileCount, 0) << "the offscreen image is freed";
   }
 }

@@ -14,8 +14,7 @@
 #include "files/metadata_blocks.h"
 #include "image/pixel_accessors.h"
 #include "tests/image/image_test_support.h"
-
-using Bytes = std::vector<uint8_t>;
+#include "tests/support/native_files.h"
 
 struct JpegMarker {
   int code;         // 0xD8, 0xE0, ...

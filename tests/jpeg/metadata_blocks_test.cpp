@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "files/setting_keywords.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/metadata_blocks.h"
+#include "tests/support/native_files.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 void FixedDate(int32_t* year, int32_t* month, int32_t* day) {
   *year = 2024;
@@ -32,9 +32,6 @@ class MetadataTest : public ::testing::Test {
     SetIptcDateSource(nullptr);
   }
   static Bytes BytesOf(const MarkerBlock& head) { return Bytes(head.data, head.data + head.length); }
-  static uint32_t Int32At(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-  }
   ExifBlock exif;
   IptcBlock iptc;
 };
@@ -85,7 +82,7 @@ TEST_F(MetadataTest, IptcSizesFollowTheKeywords) {
     EXPECT_EQ(std::string(bytes.begin() + 14, bytes.begin() + 18), "8BIM");
     EXPECT_EQ(bytes[18], 0x04);
     EXPECT_EQ(bytes[19], 0x04);
-    EXPECT_EQ(Int32At(bytes, 22), c.datasets);
+    EXPECT_EQ(Be32(bytes, 22), c.datasets);
     EXPECT_EQ(BuildIptcBlock(&block, true, false), 0);
     FreeIptcBlock(&block);
 

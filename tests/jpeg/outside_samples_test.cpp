@@ -6,12 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
 #include "effect/name_tables.h"
 #include "files/jpeg_memory.h"
 #include "files/metadata_blocks.h"
 #include "jpeg_test_support.h"
+#include "files/setting_keywords.h"
 
 namespace {
 

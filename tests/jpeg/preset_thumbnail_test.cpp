@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "files/file_io.h"
 #include "files/jpeg_files.h"
@@ -13,6 +10,8 @@
 #include "image/image_operations.h"
 #include "image/mip_levels.h"
 #include "thumbnail_fixture.h"
+#include "ui/headless/window_side_headless.h"
+#include "ui/thumbnail_paint.h"
 
 namespace {
 
@@ -27,30 +26,13 @@ void RecordPaint(void*, const Rect* rect, const uint8_t* rgb) {
   gPaints.push_back({*rect, std::vector<uint8_t>(rgb, rgb + n)});
 }
 
-std::string ScratchPath(const std::string& name) {
-  const char* tmp = std::getenv("TMPDIR");
-  return std::string(tmp && *tmp ? tmp : "/tmp") + "/qb-jpeg-" + std::to_string(getpid()) + "-" + name;
-}
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int32_t Int32At(const Bytes& b, size_t at) {
-  return int32_t(uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]);
-}
-
 // Writes the thumbnail's picture block into a file and gives its bytes.
-Bytes WriteBlock(PluginGlobals* globals, int32_t side, int32_t quality) {
-  const std::string path = ScratchPath("block");
+Bytes WriteBlock(PluginGlobals* globals, const std::string& path, int32_t side, int32_t quality) {
   FileHandle file;
   EXPECT_TRUE(OpenPlatformFile(path.c_str(), FileOpenMode::Write, &file));
   EXPECT_EQ(WriteThumbnailJpegBlock(globals, file, true, side, side, quality, nullptr, nullptr), 0);
   ClosePlatformFile(file);
-  Bytes bytes = ReadAll(path);
-  std::remove(path.c_str());
-  return bytes;
+  return ReadNativeFile(path);
 }
 
 void PaintPattern(PluginGlobals* globals) {
@@ -72,7 +54,7 @@ int WorstDifference(const ImageBuffer* a, const ImageBuffer* b, int side) {
 }
 
 TEST_F(ThumbnailTest, ClearGivesTheGreyRamp) {
-  ClearThumbnail(globals.get());
+  ClearThumbnail(&globals);
   int32_t p[4];
   ThumbnailPixel(0, 0, p);
   EXPECT_EQ(std::vector<int32_t>(p, p + 4), (std::vector<int32_t>{255, 255, 255, 255}));
@@ -101,7 +83,7 @@ TEST_F(ThumbnailTest, CaptureTakesTheCentredSquare) {
   // show which columns it took.
   SetHostOutput8(400, 300, 3, plugInModeRGBColor,
                  [](int x, int y, int p) { return p == 0 ? x / 2 : (p == 1 ? 30 : 200); });
-  CaptureThumbnail(globals.get());
+  CaptureThumbnail(&globals);
   int32_t left[4], right[4];
   ThumbnailPixel(0, 64, left);
   ThumbnailPixel(127, 64, right);
@@ -114,9 +96,9 @@ TEST_F(ThumbnailTest, CaptureTakesTheCentredSquare) {
 
 TEST_F(ThumbnailTest, CaptureNeedsAdvanceState) {
   SetHostOutput8(64, 64, 3, plugInModeRGBColor, [](int, int, int) { return 7; });
-  PaintPattern(globals.get());
-  record->advanceState = nullptr;
-  CaptureThumbnail(globals.get());
+  PaintPattern(&globals);
+  record.advanceState = nullptr;
+  CaptureThumbnail(&globals);
   int32_t p[4];
   ThumbnailPixel(10, 20, p);
   EXPECT_EQ(p[0], 20) << "the thumbnail stays";
@@ -152,16 +134,16 @@ TEST_F(ThumbnailTest, HostSamplesBecomeBytes) {
   for (const Case& c : cases) {
     std::vector<uint8_t> row;
     for (int i = 0; i < 4; ++i) row.insert(row.end(), c.pixel.begin(), c.pixel.end());
-    record->outData = row.data();
-    record->outRowBytes = int32_t(row.size());
-    record->planes = int16_t(c.planes);
-    record->imageMode = c.mode;
-    record->depth = c.depth;
-    SetRect16(&record->outRect, 0, 0, 4, 1);
+    record.outData = row.data();
+    record.outRowBytes = int32_t(row.size());
+    record.planes = int16_t(c.planes);
+    record.imageMode = c.mode;
+    record.depth = c.depth;
+    SetRect16(&record.outRect, 0, 0, 4, 1);
     TestImage image;
     ASSERT_TRUE(MakeImage(&image, 4, 1, Rgba8));
     const Rect rect = MakeRect(1, 0, 3, 1);
-    CopyHostOutputToImage(globals.get(), &rect, &image.buffer);
+    CopyHostOutputToImage(&globals, &rect, &image.buffer);
     int32_t p[4];
     PixelOf(&image.buffer, 1, 0, p);
     EXPECT_EQ((std::vector<int32_t>(p, p + 3)), (std::vector<int32_t>(c.expected, c.expected + 3)))
@@ -171,35 +153,35 @@ TEST_F(ThumbnailTest, HostSamplesBecomeBytes) {
 }
 
 TEST_F(ThumbnailTest, CopiesToAndFromImagesResample) {
-  PaintPattern(globals.get());
+  PaintPattern(&globals);
   TestImage half;
   ASSERT_TRUE(MakeImage(&half, 64, 64, Rgba8));
-  CopyThumbnailTo(globals.get(), &half.buffer);
+  CopyThumbnailTo(&globals, &half.buffer);
   int32_t p[4];
   PixelOf(&half.buffer, 32, 16, p);
   EXPECT_NEAR(p[0], 129, 6);
   EXPECT_NEAR(p[1], 65, 6);
-  ClearThumbnail(globals.get());
-  CopyThumbnailFrom(globals.get(), &half.buffer);
+  ClearThumbnail(&globals);
+  CopyThumbnailFrom(&globals, &half.buffer);
   ThumbnailPixel(64, 32, p);
   EXPECT_NEAR(p[0], 128, 8);
   TestImage empty;
-  CopyThumbnailFrom(globals.get(), &empty.buffer);  // no pixels: nothing
+  CopyThumbnailFrom(&globals, &empty.buffer);  // no pixels: nothing
   ThumbnailPixel(64, 32, p);
   EXPECT_NEAR(p[0], 128, 8);
 }
 
 TEST_F(ThumbnailTest, PictureBlockRoundTrip) {
-  PaintPattern(globals.get());
+  PaintPattern(&globals);
   TestImage before;
   ASSERT_TRUE(MakeImage(&before, 128, 128, Rgba8));
-  CopyImageBuffer(&globals->thumbnail, &before.buffer);
-  const Bytes block = WriteBlock(globals.get(), 128, 80);
+  CopyImageBuffer(&globals.thumbnail, &before.buffer);
+  const Bytes block = WriteBlock(&globals, scratch.Native("block"), 128, 80);
   ASSERT_GT(block.size(), 16u);
-  EXPECT_EQ(Int32At(block, 0), 1);
-  EXPECT_EQ(Int32At(block, 4), 128);
-  EXPECT_EQ(Int32At(block, 8), 128);
-  const int32_t count = Int32At(block, 12);
+  EXPECT_EQ(Be32(block, 0), 1u);
+  EXPECT_EQ(Be32(block, 4), 128u);
+  EXPECT_EQ(Be32(block, 8), 128u);
+  const int32_t count = Be32(block, 12);
   EXPECT_EQ(size_t(count) + 16, block.size());
   EXPECT_LE(count, kThumbnailBufferSize);
   const std::vector<int> codes = MarkerCodes(Bytes(block.begin() + 16, block.end()));
@@ -207,19 +189,19 @@ TEST_F(ThumbnailTest, PictureBlockRoundTrip) {
       << "no EXIF, ICC or IPTC";
   EXPECT_EQ(codes.back(), 0xDA);
 
-  ClearThumbnail(globals.get());
-  EXPECT_TRUE(DecodeThumbnailBlock(globals.get(), block.data() + 16, count, 128, 128));
-  EXPECT_LE(WorstDifference(&before.buffer, &globals->thumbnail, 128), 24);
+  ClearThumbnail(&globals);
+  EXPECT_TRUE(DecodeThumbnailBlock(&globals, block.data() + 16, count, 128, 128));
+  EXPECT_LE(WorstDifference(&before.buffer, &globals.thumbnail, 128), 24);
 }
 
 TEST_F(ThumbnailTest, HostileBlocksLeaveTheThumbnailAsItWas) {
-  PaintPattern(globals.get());
-  const Bytes block = WriteBlock(globals.get(), 128, 80);
+  PaintPattern(&globals);
+  const Bytes block = WriteBlock(&globals, scratch.Native("block"), 128, 80);
   const Bytes jpeg(block.begin() + 16, block.end());
   TestImage before;
   ASSERT_TRUE(MakeImage(&before, 128, 128, Rgba8));
-  ClearThumbnail(globals.get());
-  CopyImageBuffer(&globals->thumbnail, &before.buffer);
+  ClearThumbnail(&globals);
+  CopyImageBuffer(&globals.thumbnail, &before.buffer);
   Bytes garbage(3000);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 97 + 3);
   Bytes flipped = jpeg;
@@ -246,19 +228,19 @@ TEST_F(ThumbnailTest, HostileBlocksLeaveTheThumbnailAsItWas) {
       {"no bytes", Bytes(1, 0xFF), 128, 128},
   };
   for (const Case& c : cases) {
-    const bool decoded = DecodeThumbnailBlock(globals.get(), c.data.data(), int32_t(c.data.size()), c.width, c.height);
+    const bool decoded = DecodeThumbnailBlock(&globals, c.data.data(), int32_t(c.data.size()), c.width, c.height);
     if (std::string(c.name) == "flipped bits" && decoded) continue;  // may decode to noise, never past a buffer
     EXPECT_FALSE(decoded) << c.name;
-    EXPECT_EQ(WorstDifference(&before.buffer, &globals->thumbnail, 128), 0) << c.name;
+    EXPECT_EQ(WorstDifference(&before.buffer, &globals.thumbnail, 128), 0) << c.name;
   }
-  EXPECT_FALSE(DecodeThumbnailBlock(globals.get(), nullptr, 100, 128, 128));
-  EXPECT_TRUE(DecodeThumbnailBlock(globals.get(), jpeg.data(), int32_t(jpeg.size()), 128, 128));
+  EXPECT_FALSE(DecodeThumbnailBlock(&globals, nullptr, 100, 128, 128));
+  EXPECT_TRUE(DecodeThumbnailBlock(&globals, jpeg.data(), int32_t(jpeg.size()), 128, 128));
 }
 
 TEST_F(ThumbnailTest, GreyAndSmallerPicturesDecode) {
-  ClearThumbnail(globals.get());
+  ClearThumbnail(&globals);
   const Bytes grey = EncodeRaw(128, 128, 1, JCS_GRAYSCALE, 40);
-  EXPECT_TRUE(DecodeThumbnailBlock(globals.get(), grey.data(), int32_t(grey.size()), 128, 128));
+  EXPECT_TRUE(DecodeThumbnailBlock(&globals, grey.data(), int32_t(grey.size()), 128, 128));
   int32_t p[4];
   ThumbnailPixel(50, 50, p);
   EXPECT_NEAR(p[0], 40, 1);
@@ -266,10 +248,10 @@ TEST_F(ThumbnailTest, GreyAndSmallerPicturesDecode) {
 }
 
 TEST_F(ThumbnailTest, NoThumbnailWritesKindZero) {
-  FreeImageBuffer(&globals->thumbnail);
-  const Bytes block = WriteBlock(globals.get(), 128, 80);
+  FreeImageBuffer(&globals.thumbnail);
+  const Bytes block = WriteBlock(&globals, scratch.Native("block"), 128, 80);
   EXPECT_EQ(block, (Bytes{0, 0, 0, 0}));
-  EXPECT_FALSE(DecodeThumbnailBlock(globals.get(), block.data(), 4, 128, 128));
+  EXPECT_FALSE(DecodeThumbnailBlock(&globals, block.data(), 4, 128, 128));
 }
 
 TEST_F(ThumbnailTest, PaintAndOpenDialogPreview) {
@@ -277,22 +259,22 @@ TEST_F(ThumbnailTest, PaintAndOpenDialogPreview) {
   gPaints.clear();
   int window = 0;
   const Rect rect = MakeRect(10, 20, 42, 52);
-  globals->thumbnailWidth = globals->thumbnailHeight = 0;
-  PaintThumbnail(globals.get(), &window, &rect);
+  globals.thumbnailWidth = globals.thumbnailHeight = 0;
+  PaintThumbnail(&globals, &window, &rect);
   EXPECT_TRUE(gPaints.empty()) << "no picture size recorded";
 
-  globals->thumbnailWidth = globals->thumbnailHeight = 128;
+  globals.thumbnailWidth = globals.thumbnailHeight = 128;
   PathRecord path{};
   std::strcpy(path.path, "C:\\presets\\notes.txt");
-  EXPECT_FALSE(PreviewPresetInOpenDialog(globals.get(), &path, &window, &rect));
+  EXPECT_FALSE(PreviewPresetInOpenDialog(&globals, &path, &window, &rect));
   ASSERT_EQ(gPaints.size(), 1u);
   EXPECT_TRUE(EqualRect16(&gPaints[0].rect, &rect));
   EXPECT_EQ(gPaints[0].rgb.size(), 32u * 32 * 3);
   EXPECT_NEAR(gPaints[0].rgb[0], 253, 3) << "the ramp's top";
   EXPECT_NEAR(gPaints[0].rgb[(31 * 32) * 3], 130, 3) << "the ramp's bottom";
-  EXPECT_FALSE(PreviewPresetInOpenDialog(globals.get(), nullptr, &window, &rect));
-  EXPECT_FALSE(PreviewPresetInOpenDialog(globals.get(), &path, nullptr, &rect));
-  EXPECT_FALSE(PreviewPresetInOpenDialog(globals.get(), &path, &window, nullptr));
+  EXPECT_FALSE(PreviewPresetInOpenDialog(&globals, nullptr, &window, &rect));
+  EXPECT_FALSE(PreviewPresetInOpenDialog(&globals, &path, nullptr, &rect));
+  EXPECT_FALSE(PreviewPresetInOpenDialog(&globals, &path, &window, nullptr));
 
   gPaints.clear();
   FillWindowRect(&window, &rect, 1, 2, 3);
@@ -329,9 +311,9 @@ TEST_F(ThumbnailTest, SmallerFacilities) {
   };
   for (const RectCase& c :
        {RectCase{400, 300, MakeRect(136, 86, 264, 214)}, RectCase{100, 50, MakeRect(0, 0, 100, 50)}}) {
-    SetRect16(&record->outRect, 0, 0, c.width, c.height);
+    SetRect16(&record.outRect, 0, 0, c.width, c.height);
     Rect r;
-    GetThumbnailRect(globals.get(), &r);
+    GetThumbnailRect(&globals, &r);
     EXPECT_TRUE(EqualRect16(&r, &c.expected)) << c.width;
   }
 
@@ -340,11 +322,11 @@ TEST_F(ThumbnailTest, SmallerFacilities) {
   FillChannels(&source.buffer, 0, 40, 80, 120, 255);
   RebuildAllMipLevels(&source.buffer);
   for (int level : {0, 1}) {
-    ClearThumbnail(globals.get());
+    ClearThumbnail(&globals);
     if (level == 0)
-      ThumbnailFromImage(globals.get(), &source.buffer);
+      ThumbnailFromImage(&globals, &source.buffer);
     else
-      ThumbnailFromMipLevel(globals.get(), &source.buffer, level);
+      ThumbnailFromMipLevel(&globals, &source.buffer, level);
     int32_t p[4];
     ThumbnailPixel(64, 64, p);
     EXPECT_NEAR(p[0], 40, 2);
@@ -362,13 +344,13 @@ TEST_F(ThumbnailTest, SmallerFacilities) {
   EXPECT_EQ(p[1], 0);
 
   // No mask: every pixel of the rows being rendered counts.
-  globals->firstRow = 0;
-  globals->lastRow = 10;
-  globals->lastColumn = 10;
-  EXPECT_EQ(FindFirstMaskedDiagonal(globals.get(), 5), 0);
-  globals->firstRow = 3;
-  EXPECT_EQ(FindFirstMaskedDiagonal(globals.get(), 5), 3);
-  EXPECT_EQ(FindFirstMaskedDiagonal(globals.get(), 2), -1);
+  globals.firstRow = 0;
+  globals.lastRow = 10;
+  globals.lastColumn = 10;
+  EXPECT_EQ(FindFirstMaskedDiagonal(&globals, 5), 0);
+  globals.firstRow = 3;
+  EXPECT_EQ(FindFirstMaskedDiagonal(&globals, 5), 3);
+  EXPECT_EQ(FindFirstMaskedDiagonal(&globals, 2), -1);
 
   const uint8_t bytes[3] = {1, 2, 3};
   uint32_t words[3] = {0xAABBCCDD, 0x11223344, 0xFFFFFFFF};
@@ -379,19 +361,19 @@ TEST_F(ThumbnailTest, SmallerFacilities) {
 
 TEST_F(ThumbnailTest, ThirtyTwoBitModuleKeepsAnEightyEightSquare) {
   SetModuleVariant(ModuleVariant32);
-  ClearThumbnail(globals.get());
+  ClearThumbnail(&globals);
   const SmallThumbnail* small = GetSmallThumbnail();
   EXPECT_EQ(small->rgb[0], 255);
   EXPECT_EQ(small->rgb[(87 * 88 + 40) * 3 + 1], 168);
 
   SetHostOutput8(200, 100, 3, plugInModeRGBColor, [](int x, int, int p) { return p == 0 ? x : 90; });
-  CaptureThumbnail(globals.get());
+  CaptureThumbnail(&globals);
   EXPECT_NEAR(small->rgb[0], 50, 3) << "the centred square starts at column 50";
   EXPECT_NEAR(small->rgb[87 * 3], 149, 3);
   EXPECT_EQ(small->rgb[1], 90);
 
-  const Bytes block = WriteBlock(globals.get(), kSmallThumbnailSide, kSmallThumbnailQuality);
-  EXPECT_EQ(Int32At(block, 4), 88);
+  const Bytes block = WriteBlock(&globals, scratch.Native("block"), kSmallThumbnailSide, kSmallThumbnailQuality);
+  EXPECT_EQ(Be32(block, 4), 88u);
   const Bytes jpeg(block.begin() + 16, block.end());
   const auto tables = ListMarkers(jpeg);
   bool sawStep6 = false;
@@ -400,8 +382,8 @@ TEST_F(ThumbnailTest, ThirtyTwoBitModuleKeepsAnEightyEightSquare) {
   EXPECT_TRUE(sawStep6) << "quality 60";
 
   const std::vector<uint8_t> captured(small->rgb, small->rgb + sizeof small->rgb);
-  ClearThumbnail(globals.get());
-  ASSERT_TRUE(DecodeThumbnailBlock(globals.get(), jpeg.data(), int32_t(jpeg.size()), 88, 88));
+  ClearThumbnail(&globals);
+  ASSERT_TRUE(DecodeThumbnailBlock(&globals, jpeg.data(), int32_t(jpeg.size()), 88, 88));
   int worst = 0;
   for (size_t i = 0; i < captured.size(); ++i) worst = std::max(worst, std::abs(int(captured[i]) - small->rgb[i]));
   EXPECT_LE(worst, 16);
@@ -409,11 +391,11 @@ TEST_F(ThumbnailTest, ThirtyTwoBitModuleKeepsAnEightyEightSquare) {
   // Painting takes the stored size straight from the array, at most 88.
   SetWindowPixelPainter(RecordPaint);
   gPaints.clear();
-  globals->thumbnailWidth = 128;
-  globals->thumbnailHeight = 40;
+  globals.thumbnailWidth = 128;
+  globals.thumbnailHeight = 40;
   int window = 0;
   const Rect rect = MakeRect(5, 5, 300, 300);
-  PaintThumbnail(globals.get(), &window, &rect);
+  PaintThumbnail(&globals, &window, &rect);
   ASSERT_EQ(gPaints.size(), 1u);
   const Rect painted = MakeRect(5, 5, 93, 45);
   EXPECT_TRUE(EqualRect16(&gPaints[0].rect, &painted));

@@ -1,42 +1,34 @@
-// Globals with a host output buffer and a preset thumbnail, for the
-// thumbnail and picture-block tests.
+// The records with a host output buffer and a preset thumbnail, for the
+// thumbnail and picture-block tests, in a scratch folder that is also the
+// temporary folder.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/module_variant.h"
-#include "core/parameter_block.h"
-#include "core/plugin_records.h"
-#include "core/rect16.h"
+#include "sdk/module_variant.h"
+#include "sdk/rect16.h"
 #include "jpeg_test_support.h"
+#include "tests/support/native_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_records.h"
 
 inline OSErr QB_HOSTCALL AdvanceNothing() { return 0; }
 
-class ThumbnailTest : public ::testing::Test {
+class ThumbnailTest : public ::testing::Test, protected TestRecords {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(scratch.path.empty());
     SetModuleVariant(ModuleVariant64);
-    work.reset(static_cast<WorkBlock*>(std::calloc(1, sizeof(WorkBlock))));
     BuildKernelTables(&work->kernelTables);
-    block = std::make_unique<ParameterBlock>();
-    WriteEffectDefaults(block.get());
-    record = std::make_unique<FilterRecord>();
-    record->advanceState = AdvanceNothing;
-    globals = std::make_unique<PluginGlobals>();
-    globals->result = &result;
-    globals->filterRecord = record.get();
-    globals->parameterBlock = block.get();
-    globals->workBlock = work.get();
-    AttachImageBuffer(&globals->thumbnail, globals.get(), &work->kernelTables);
-    ASSERT_TRUE(CreateImageBuffer(&globals->thumbnail, 128, 128, Rgba8, WrapModeClamp, false));
+    record.advanceState = AdvanceNothing;
+    AttachImageBuffer(&globals.thumbnail, &globals, &work->kernelTables);
+    ASSERT_TRUE(CreateImageBuffer(&globals.thumbnail, 128, 128, Rgba8, WrapModeClamp, false));
   }
   void TearDown() override {
-    FreeImageBuffer(&globals->thumbnail);
+    FreeImageBuffer(&globals.thumbnail);
     SetModuleVariant(ModuleVariant64);
   }
 
@@ -48,23 +40,16 @@ class ThumbnailTest : public ::testing::Test {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         for (int p = 0; p < planes; ++p) output[(size_t(y) * width + x) * planes + p] = uint8_t(f(x, y, p));
-    SetRect16(&record->outRect, 0, 0, width, height);
-    record->outData = output.data();
-    record->outRowBytes = width * planes;
-    record->planes = int16_t(planes);
-    record->imageMode = int16_t(mode);
-    record->depth = 8;
+    SetRect16(&record.outRect, 0, 0, width, height);
+    record.outData = output.data();
+    record.outRowBytes = width * planes;
+    record.planes = int16_t(planes);
+    record.imageMode = int16_t(mode);
+    record.depth = 8;
   }
 
-  void ThumbnailPixel(int x, int y, int32_t rgba[4]) { PixelOf(&globals->thumbnail, x, y, rgba); }
+  void ThumbnailPixel(int x, int y, int32_t rgba[4]) { PixelOf(&globals.thumbnail, x, y, rgba); }
 
-  struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-  };
-  int16_t result = 0;
-  std::unique_ptr<WorkBlock, FreeDeleter> work;
-  std::unique_ptr<ParameterBlock> block;
-  std::unique_ptr<FilterRecord> record;
-  std::unique_ptr<PluginGlobals> globals;
+  ScratchFolder scratch;
   std::vector<uint8_t> output;
 };

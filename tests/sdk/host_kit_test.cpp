@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/global_memory.h"
-#include "tests/sdk/fake_host_procs.h"
+#include "tests/support/fake_host_procs.h"
 
 namespace {
 
@@ -147,37 +147,35 @@ TEST_F(HostKit, OwnHandleOfSizeZero) {
 // Handle suite test and the Host* wrappers
 
 TEST_F(HostKit, HandleSuiteUsable) {
-  const HandleProcs good = fake_host::UsableHandleProcs();
-  EXPECT_TRUE(HandleSuiteUsable(&good));
   EXPECT_FALSE(HandleSuiteUsable(nullptr));
-  HandleProcs p = good;
-  p.handleProcsVersion = 0;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;
-  p.handleProcsVersion = 2;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;
-  p.numHandleProcs = 7;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;
-  p.numHandleProcs = 9;
-  EXPECT_TRUE(HandleSuiteUsable(&p));
-  p = good;
-  p.newProc = nullptr;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;
-  p.disposeProc = nullptr;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;
-  p.getSizeProc = nullptr;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;
-  p.setSizeProc = nullptr;
-  EXPECT_FALSE(HandleSuiteUsable(&p));
-  p = good;  // only the first four count
-  p.lockProc = nullptr;
-  p.recoverSpaceProc = nullptr;
-  EXPECT_TRUE(HandleSuiteUsable(&p));
+  struct Case {
+    const char* change;
+    void (*apply)(HandleProcs*);
+    bool usable;
+  };
+  const Case cases[] = {
+      {"none", [](HandleProcs*) {}, true},
+      {"version 0", [](HandleProcs* p) { p->handleProcsVersion = 0; }, false},
+      {"version 2", [](HandleProcs* p) { p->handleProcsVersion = 2; }, false},
+      {"seven procedures", [](HandleProcs* p) { p->numHandleProcs = 7; }, false},
+      {"nine procedures", [](HandleProcs* p) { p->numHandleProcs = 9; }, true},
+      {"no new", [](HandleProcs* p) { p->newProc = nullptr; }, false},
+      {"no dispose", [](HandleProcs* p) { p->disposeProc = nullptr; }, false},
+      {"no get size", [](HandleProcs* p) { p->getSizeProc = nullptr; }, false},
+      {"no set size", [](HandleProcs* p) { p->setSizeProc = nullptr; }, false},
+      // Only the first four count.
+      {"no lock, no recover space",
+       [](HandleProcs* p) {
+         p->lockProc = nullptr;
+         p->recoverSpaceProc = nullptr;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    HandleProcs procs = fake_host::UsableHandleProcs();
+    c.apply(&procs);
+    EXPECT_EQ(HandleSuiteUsable(&procs), c.usable) << c.change;
+  }
 }
 
 TEST_F(HostKit, WrappersUseTheHostSuiteWhenUsable) {
@@ -367,33 +365,32 @@ TEST_F(HostKit, GlobalsAllocatorRefusesBadArguments) {
 // Buffer procedures
 
 TEST_F(HostKit, BufferSuiteUsable) {
-  const BufferProcs good = fake_host::UsableBufferProcs();
-  EXPECT_TRUE(BufferSuiteUsable(&good));
   EXPECT_FALSE(BufferSuiteUsable(nullptr));
-  BufferProcs p = good;
-  p.bufferProcsVersion = 1;
-  EXPECT_FALSE(BufferSuiteUsable(&p));
-  p.bufferProcsVersion = 3;
-  EXPECT_TRUE(BufferSuiteUsable(&p));
-  p = good;
-  p.numBufferProcs = 4;
-  EXPECT_FALSE(BufferSuiteUsable(&p));
-  p = good;
-  p.allocateProc = nullptr;
-  EXPECT_FALSE(BufferSuiteUsable(&p));
-  p = good;
-  p.lockProc = nullptr;
-  EXPECT_FALSE(BufferSuiteUsable(&p));
-  p = good;
-  p.unlockProc = nullptr;
-  EXPECT_FALSE(BufferSuiteUsable(&p));
-  p = good;
-  p.freeProc = nullptr;
-  EXPECT_FALSE(BufferSuiteUsable(&p));
-  p = good;
-  p.spaceProc = nullptr;  // optional
-  EXPECT_TRUE(BufferSuiteUsable(&p));
-  EXPECT_EQ(HostBufferSpace(&p), 0);
+  struct Case {
+    const char* change;
+    void (*apply)(BufferProcs*);
+    bool usable;
+  };
+  const Case cases[] = {
+      {"none", [](BufferProcs*) {}, true},
+      {"version 1", [](BufferProcs* p) { p->bufferProcsVersion = 1; }, false},
+      {"version 3", [](BufferProcs* p) { p->bufferProcsVersion = 3; }, true},
+      {"four procedures", [](BufferProcs* p) { p->numBufferProcs = 4; }, false},
+      {"no allocate", [](BufferProcs* p) { p->allocateProc = nullptr; }, false},
+      {"no lock", [](BufferProcs* p) { p->lockProc = nullptr; }, false},
+      {"no unlock", [](BufferProcs* p) { p->unlockProc = nullptr; }, false},
+      {"no free", [](BufferProcs* p) { p->freeProc = nullptr; }, false},
+      {"no space (optional)", [](BufferProcs* p) { p->spaceProc = nullptr; }, true},
+  };
+  for (const Case& c : cases) {
+    BufferProcs procs = fake_host::UsableBufferProcs();
+    c.apply(&procs);
+    EXPECT_EQ(BufferSuiteUsable(&procs), c.usable) << c.change;
+  }
+  // Without its space procedure a suite reports no space.
+  BufferProcs procs = fake_host::UsableBufferProcs();
+  procs.spaceProc = nullptr;
+  EXPECT_EQ(HostBufferSpace(&procs), 0);
 }
 
 TEST_F(HostKit, BufferWrappersCallTheHost) {
@@ -547,94 +544,38 @@ TEST_F(HostKit, DescriptorProcsPresent) {
 }
 
 TEST_F(HostKit, DescriptorProcsMissingPieces) {
-  {
+  struct Case {
+    const char* change;
+    void (*apply)(DescriptorSetup*);
+    bool read, write;  // what the host is found to offer
+  };
+  const Case cases[] = {
+      {"no descriptor parameters", [](DescriptorSetup* s) { s->record.descriptorParameters = nullptr; }, false, false},
+      {"parameters version 1", [](DescriptorSetup* s) { s->parameters.descriptorParametersVersion = 1; }, false, false},
+      {"no read suite", [](DescriptorSetup* s) { s->parameters.readDescriptorProcs = nullptr; }, false, true},
+      {"no write suite", [](DescriptorSetup* s) { s->parameters.writeDescriptorProcs = nullptr; }, true, false},
+      {"read version 1", [](DescriptorSetup* s) { s->read.readDescriptorProcsVersion = 1; }, false, true},
+      {"17 read procedures", [](DescriptorSetup* s) { s->read.numReadDescriptorProcs = 17; }, false, true},
+      {"write version 1", [](DescriptorSetup* s) { s->write.writeDescriptorProcsVersion = 1; }, true, false},
+      {"15 write procedures", [](DescriptorSetup* s) { s->write.numWriteDescriptorProcs = 15; }, true, false},
+      // Every read procedure the scripting parameters use
+      {"no open read", [](DescriptorSetup* s) { s->read.openReadDescriptorProc = nullptr; }, false, true},
+      {"no close read", [](DescriptorSetup* s) { s->read.closeReadDescriptorProc = nullptr; }, false, true},
+      {"no get key", [](DescriptorSetup* s) { s->read.getKeyProc = nullptr; }, false, true},
+      {"no get integer", [](DescriptorSetup* s) { s->read.getIntegerProc = nullptr; }, false, true},
+      {"no get enumerated", [](DescriptorSetup* s) { s->read.getEnumeratedProc = nullptr; }, false, true},
+      // Every write procedure the scripting parameters use
+      {"no open write", [](DescriptorSetup* s) { s->write.openWriteDescriptorProc = nullptr; }, true, false},
+      {"no close write", [](DescriptorSetup* s) { s->write.closeWriteDescriptorProc = nullptr; }, true, false},
+      {"no put integer", [](DescriptorSetup* s) { s->write.putIntegerProc = nullptr; }, true, false},
+      {"no put enumerated", [](DescriptorSetup* s) { s->write.putEnumeratedProc = nullptr; }, true, false},
+  };
+  for (const Case& c : cases) {
     DescriptorSetup s;
-    s.record.descriptorParameters = nullptr;
-    EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record));
-    EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.parameters.descriptorParametersVersion = 1;
-    EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record));
-    EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.parameters.readDescriptorProcs = nullptr;
-    EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record));
-    EXPECT_TRUE(HostHasWriteDescriptorProcs(&s.record));
-    EXPECT_FALSE(HostHasDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.parameters.writeDescriptorProcs = nullptr;
-    EXPECT_TRUE(HostHasReadDescriptorProcs(&s.record));
-    EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record));
-    EXPECT_FALSE(HostHasDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.read.readDescriptorProcsVersion = 1;
-    EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.read.numReadDescriptorProcs = 17;
-    EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.write.writeDescriptorProcsVersion = 1;
-    EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record));
-  }
-  {
-    DescriptorSetup s;
-    s.write.numWriteDescriptorProcs = 15;
-    EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record));
-  }
-  // Every read procedure the scripting parameters use
-  for (int which = 0; which < 5; ++which) {
-    DescriptorSetup s;
-    switch (which) {
-      case 0:
-        s.read.openReadDescriptorProc = nullptr;
-        break;
-      case 1:
-        s.read.closeReadDescriptorProc = nullptr;
-        break;
-      case 2:
-        s.read.getKeyProc = nullptr;
-        break;
-      case 3:
-        s.read.getIntegerProc = nullptr;
-        break;
-      case 4:
-        s.read.getEnumeratedProc = nullptr;
-        break;
-    }
-    EXPECT_FALSE(HostHasReadDescriptorProcs(&s.record)) << which;
-    EXPECT_TRUE(HostHasWriteDescriptorProcs(&s.record)) << which;
-  }
-  // Every write procedure the scripting parameters use
-  for (int which = 0; which < 4; ++which) {
-    DescriptorSetup s;
-    switch (which) {
-      case 0:
-        s.write.openWriteDescriptorProc = nullptr;
-        break;
-      case 1:
-        s.write.closeWriteDescriptorProc = nullptr;
-        break;
-      case 2:
-        s.write.putIntegerProc = nullptr;
-        break;
-      case 3:
-        s.write.putEnumeratedProc = nullptr;
-        break;
-    }
-    EXPECT_FALSE(HostHasWriteDescriptorProcs(&s.record)) << which;
-    EXPECT_TRUE(HostHasReadDescriptorProcs(&s.record)) << which;
+    c.apply(&s);
+    EXPECT_EQ(HostHasReadDescriptorProcs(&s.record), c.read) << c.change;
+    EXPECT_EQ(HostHasWriteDescriptorProcs(&s.record), c.write) << c.change;
+    EXPECT_EQ(HostHasDescriptorProcs(&s.record), c.read && c.write) << c.change;
   }
 }
 

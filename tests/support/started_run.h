@@ -3,9 +3,12 @@
 // its previews and starts its exports. Shared by tests and benchmarks.
 #pragma once
 
-#include "core/plugin_records.h"
+#include <cstdint>
+
+#include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
+#include "tests/support/scratch_folder.h"
 
 inline void QB_HOSTCALL PluginEntryInProcess(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
   DispatchSelector(selector, parameterBlock, data, result);
@@ -36,3 +39,22 @@ inline PluginGlobals* StopInsideStart(HostSession& session, int16_t* result) {
   SetActiveHostSession(&session);
   return globals;
 }
+
+// A host image of the mode filled with a fixed pattern (floats in 0..1 for
+// the 32-bit modes).
+HostImage PatternImage(int32_t width, int32_t height, int16_t mode);
+
+// A document opened in a session of its own and stopped inside Start, with a
+// scratch folder as the temporary folder for the length of the run.
+struct StartedRun {
+  ScratchFolder scratch;
+  HostSession session;
+  PluginGlobals* globals = nullptr;  // none when Prepare or Start failed
+  int16_t result = 0;
+
+  StartedRun(const HostImage& image, Rect filterRect);
+  ~StartedRun();
+  StartedRun(const StartedRun&) = delete;
+  StartedRun& operator=(const StartedRun&) = delete;
+  ParameterBlock* Block() { return globals->parameterBlock; }
+};

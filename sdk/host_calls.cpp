@@ -1,0 +1,4 @@
+#include "sdk/host_calls.h"
+
+OSErr CallHostProc(AdvanceStateProc proc) { return proc(); }
+OSErr CallHostProcWithInts(HostProcTwoInts proc, int32_t a, int32_t b) { return proc(a, b); }

@@ -1,0 +1,42 @@
+#include "tests/support/native_files.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+Bytes ReadNativeFile(const std::string& native) {
+  std::ifstream in(native, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteNativeFile(const std::string& native, const Bytes& bytes) {
+  std::ofstream out(native, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<std::string> ListNativeFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ToPortablePath(std::string native) {
+  std::replace(native.begin(), native.end(), '/', '\\');
+  return native;
+}
+
+PathRecord PortableRecord(const std::string& native) {
+  PathRecord record{};
+  std::strncpy(record.path, ToPortablePath(native).c_str(), sizeof record.path - 1);
+  return record;
+}
