@@ -158,6 +158,7 @@ void BuildCandidateOrders(TextureTables* tables) {
 void EvaluateCellTextureSpan(const TextureScalars& scalars, const TextureTables& tables, int32_t count, float* x,
                              float* y, float* const colour[3], int32_t mergeIndex, int32_t triangleFlag,
                              int32_t smoothingFlag, int32_t shapeIndex, CellSortCache* cache) {
+  if (count < 1 || count > kTextureSpan) return;  // beyond the span's arrays
   // Domain warp by improved noise, four points at a time (a short last group
   // repeats its last point); the second noise moves u only.
   int32_t cellX[kTextureSpan], cellY[kTextureSpan];

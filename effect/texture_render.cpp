@@ -85,6 +85,7 @@ TextureLayering ComputeTextureLayering(const TextureSettings& settings) {
 
 void ComputeTextureColours(const TextureScalars& scalars, const TextureTables& tables, const TextureLayering& layering,
                            int32_t count, const float* x, float y, CellSortCache* caches, UnitRgba* colours) {
+  if (count < 1 || count > kTextureSpan) return;  // beyond the span's arrays
   float pointX[kTextureSpan], pointY[kTextureSpan];
   for (int32_t n = 0; n < count; ++n) {
     pointX[n] = x[n];
