@@ -77,7 +77,9 @@ void FillCellSortCache(const TextureTables& tables, int32_t cx, int32_t cy, Cell
 
 int32_t WidestPaintLanes() {
 #if defined(__x86_64__)
-  static const int32_t widest = __builtin_cpu_supports("avx2") ? 8 : 4;
+  // The processor is asked once; a module may load before the run-time
+  // library has asked it.
+  static const int32_t widest = (__builtin_cpu_init(), __builtin_cpu_supports("avx2")) ? 8 : 4;
   return widest;
 #else
   return 4;
