@@ -214,14 +214,6 @@ void EvaluateCellTextureSpan(const TextureScalars& scalars, const TextureTables&
   if (waiting == 1) PaintPass(pass, shape, merge);
 }
 
-void EvaluateCellTextures(const TextureScalars& scalars, const TextureTables& tables, float (*points)[4],
-                          float (*colours)[4], int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag,
-                          int32_t shapeIndex, CellSortCache* cache) {
-  float* const channels[3] = {colours[0], colours[1], colours[2]};
-  EvaluateCellTextureSpan(scalars, tables, 4, points[0], points[1], channels, mergeIndex, triangleFlag, smoothingFlag,
-                          shapeIndex, cache);
-}
-
 void EvaluateCellTexture(const TextureScalars& scalars, const TextureTables& tables, float* point, float* colour,
                          int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag, int32_t shapeIndex,
                          CellSortCache* cache) {

@@ -46,12 +46,6 @@ void EvaluateCellTextureSpan(const TextureScalars& scalars, const TextureTables&
                              float* y, float* const colour[3], int32_t mergeIndex, int32_t triangleFlag,
                              int32_t smoothingFlag, int32_t shapeIndex, CellSortCache* cache);
 
-// Four points: points[0] the x and points[1] the y of each; colours[c][n]
-// receives channel c of point n. As EvaluateCellTextureSpan.
-void EvaluateCellTextures(const TextureScalars& scalars, const TextureTables& tables, float (*points)[4],
-                          float (*colours)[4], int32_t mergeIndex, int32_t triangleFlag, int32_t smoothingFlag,
-                          int32_t shapeIndex, CellSortCache* cache);
-
 // One point: (x, y), overwritten with the warped point; colour: three
 // channels. As EvaluateCellTextureSpan.
 void EvaluateCellTexture(const TextureScalars& scalars, const TextureTables& tables, float* point, float* colour,

@@ -254,8 +254,9 @@ TEST(CellTexture, FourPointsTogetherEqualEachAlone) {
             }
             CellSortCache together;
             MarkCellSortCacheEmpty(&together);
-            EvaluateCellTextures(t.scalars, *t.tables, points, colours, merge, stripe & 1, stripe >> 1, shape,
-                                 &together);
+            float* const channels[3] = {colours[0], colours[1], colours[2]};
+            EvaluateCellTextureSpan(t.scalars, *t.tables, 4, points[0], points[1], channels, merge, stripe & 1,
+                                    stripe >> 1, shape, &together);
             for (int n = 0; n < 4; ++n) {
               CellSortCache alone;
               MarkCellSortCacheEmpty(&alone);
