@@ -35,7 +35,8 @@ std::string TextAfterWords(const std::string& line, int count) {
     if (at == std::string::npos) return "";
   }
   at = line.find_first_not_of(" \t", at);
-  return at == std::string::npos ? "" : line.substr(at);
+  if (at == std::string::npos) return "";
+  return line.substr(at, line.find_last_not_of(" \t") + 1 - at);
 }
 
 bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
@@ -141,8 +142,7 @@ bool ParseDialogScript(const std::string& text, std::vector<ScriptAction>& actio
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t hash = line.find('#');
     // A comment starts a line or follows a blank; typed text may hold '#'.
-    if (hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t'))
-      line.erase(hash);
+    if (hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t')) line.erase(hash);
     if (SplitWords(line).empty()) continue;
     ScriptAction action;
     action.line = number;

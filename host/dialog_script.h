@@ -16,15 +16,14 @@
 #include <string>
 #include <vector>
 
-
 enum class ScriptVerb { Type, Select, Click, Drag, Hover, Key, Wait, Shot, Print };
 enum class ScriptPrint { Control, Settings, Counts };
 
 struct ScriptAction {
   ScriptVerb verb = ScriptVerb::Wait;
-  int32_t line = 0;  // 1-based line of the script
-  int32_t id = -1;   // the control
-  std::string text;  // type: the text; shot: the file
+  int32_t line = 0;    // 1-based line of the script
+  int32_t id = -1;     // the control
+  std::string text;    // type: the text; shot: the file
   int32_t number = 0;  // select: the item; wait: milliseconds
   bool right = false;
   bool control = false;

@@ -159,8 +159,8 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
       (arg == "--dialog" ? c.dialog : c.about) = true;
       continue;
     }
-    static const char* const kValueOptions[] = {"--preset",   "--set",  "--mask",     "--replay",
-                                                "--record",   "--module", "--rect",  "--mode",
+    static const char* const kValueOptions[] = {"--preset",   "--set",           "--mask",      "--replay",
+                                                "--record",   "--module",        "--rect",      "--mode",
                                                 "--host-sig", "--dialog-script", "--fail-tiles"};
     bool known = false;
     for (const char* option : kValueOptions) known = known || arg == option;
@@ -228,8 +228,8 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
     return false;
   }
   bool applyOptions = !c.preset.empty() || !c.settings.empty() || !c.mask.empty() || !c.replay.empty() ||
-                      !c.record.empty() || !c.module.empty() || c.hasRect || c.imageMode >= 0 || c.dialog || c.about || c.failTiles > 0 ||
-                      c.hostSig != FourCharCode("8BIM");
+                      !c.record.empty() || !c.module.empty() || c.hasRect || c.imageMode >= 0 || c.dialog || c.about ||
+                      c.failTiles > 0 || c.hostSig != FourCharCode("8BIM");
   if (c.verb == "info" && applyOptions) {
     error = "info takes no options";
     return false;

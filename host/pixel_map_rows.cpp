@@ -4,8 +4,8 @@ bool PixelMapToBgrRows(const PSPixelMap& map, const VRect& r, std::vector<uint8_
                        int32_t& height) {
   const VRect& b = map.bounds;
   const int32_t planes = map.imageMode == plugInModeRGBColor ? 3 : map.imageMode == plugInModeGrayScale ? 1 : 0;
-  bool inside = r.top >= b.top && r.left >= b.left && r.bottom <= b.bottom && r.right <= b.right &&
-                r.top < r.bottom && r.left < r.right;
+  bool inside = r.top >= b.top && r.left >= b.left && r.bottom <= b.bottom && r.right <= b.right && r.top < r.bottom &&
+                r.left < r.right;
   if (map.version < 1 || planes == 0 || map.planeBytes != 1 || map.colBytes < planes || !inside || !map.baseAddr)
     return false;
   // A row of the map must hold the columns the rectangle reaches.

@@ -285,7 +285,8 @@ bool StartAction(const ScriptAction& a, HWND dialog, std::string& why) {
       const int x1 = rect.left + a.x1, x2 = rect.left + a.x2;
       PostStep(steps, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y));
       constexpr int kMoves = 4;
-      for (int i = 1; i <= kMoves; ++i) PostStep(steps, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1 + (x2 - x1) * i / kMoves, y));
+      for (int i = 1; i <= kMoves; ++i)
+        PostStep(steps, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1 + (x2 - x1) * i / kMoves, y));
       PostStep(steps, WM_LBUTTONUP, 0, MAKELPARAM(x2, y));
       return true;
     }
