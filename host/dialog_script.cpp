@@ -123,8 +123,12 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
       a.print = ScriptPrint::Counts;
       return true;
     }
+    if (n == 3 && w[1] == "rect" && ParseNumber(w[2], a.id)) {
+      a.print = ScriptPrint::Rect;
+      return true;
+    }
     if (n == 2 && ParseNumber(w[1], a.id)) return true;
-    why = "print takes an ID, settings or counts";
+    why = "print takes an ID, settings, counts or rect ID";
     return false;
   }
   why = "unknown action '" + verb + "'";

@@ -10,14 +10,14 @@
 //   key escape|enter
 //   wait MS
 //   shot FILE.png           the dialog's client area as an RGB PNG
-//   print ID|settings|counts
+//   print ID|settings|counts|rect ID
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 enum class ScriptVerb { Type, Select, Click, Drag, Hover, Key, Wait, Shot, Print };
-enum class ScriptPrint { Control, Settings, Counts };
+enum class ScriptPrint { Control, Settings, Counts, Rect };
 
 struct ScriptAction {
   ScriptVerb verb = ScriptVerb::Wait;

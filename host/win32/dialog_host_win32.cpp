@@ -242,7 +242,15 @@ bool StartAction(const ScriptAction& a, HWND dialog, std::string& why) {
   const bool painted = !IsWindowVisible(control);
   switch (a.verb) {
     case ScriptVerb::Print:
-      PrintLine(std::to_string(a.id) + ": " + ControlValueText(dialog, a.id, control));
+      if (a.print == ScriptPrint::Rect) {
+        RECT area{};
+        GetClientRect(control, &area);
+        MapWindowPoints(control, dialog, reinterpret_cast<POINT*>(&area), 2);
+        PrintLine(std::to_string(a.id) + ": " + std::to_string(area.left) + " " + std::to_string(area.top) + " " +
+                  std::to_string(area.right) + " " + std::to_string(area.bottom));
+      } else {
+        PrintLine(std::to_string(a.id) + ": " + ControlValueText(dialog, a.id, control));
+      }
       return true;
     case ScriptVerb::Type:
       if (!IsClass(control, "Edit")) {

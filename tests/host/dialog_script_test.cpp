@@ -29,11 +29,12 @@ TEST(DialogScriptTest, ParsesEveryAction) {
       "shot out dir/d.png\n"
       "print 7\n"
       "print settings\n"
-      "print counts\n";
+      "print counts\n"
+      "print rect 18\n";
   std::vector<ScriptAction> a;
   std::string error;
   ASSERT_TRUE(ParseDialogScript(script, a, error)) << error;
-  ASSERT_EQ(a.size(), 15u);
+  ASSERT_EQ(a.size(), 16u);
   EXPECT_EQ(a[0].verb, ScriptVerb::Type);
   EXPECT_EQ(a[0].line, 3);
   EXPECT_EQ(a[0].id, 7);
@@ -59,6 +60,8 @@ TEST(DialogScriptTest, ParsesEveryAction) {
   EXPECT_EQ(a[13].print, ScriptPrint::Settings);
   EXPECT_EQ(a[14].print, ScriptPrint::Counts);
   EXPECT_EQ(a[14].line, 17);
+  EXPECT_EQ(a[15].print, ScriptPrint::Rect);
+  EXPECT_EQ(a[15].id, 18);
 }
 
 TEST(DialogScriptTest, NamesTheLineOfABadAction) {
@@ -77,7 +80,8 @@ TEST(DialogScriptTest, NamesTheLineOfABadAction) {
       {"wait -5", "line 1: wait takes milliseconds, 0 to 600000"},
       {"wait 99999999999", "line 1: wait takes milliseconds, 0 to 600000"},
       {"shot", "line 1: shot needs a file name"},
-      {"print", "line 1: print takes an ID, settings or counts"},
+      {"print", "line 1: print takes an ID, settings, counts or rect ID"},
+      {"print rect", "line 1: print takes an ID, settings, counts or rect ID"},
       {"hover -3", "line 1: hover needs a control id"},
       {"hover 3 4", "line 1: hover takes one ID"},
   };
