@@ -20,3 +20,6 @@ int FindFreeDot(PluginGlobals* globals);
 void StoreMemoryDot(PluginGlobals* globals, void* window, int index);
 void ShowDotThumbnail(PluginGlobals* globals, void* window, int index);
 void UnmarkCurrentDot(PluginGlobals* globals, void* window);
+// The opening settings go into the first dot that is not kept, whose
+// thumbnail is then shown; nothing when all are kept.
+void StoreOpeningSettingsInDot(void* dialog, PluginGlobals* globals);
