@@ -91,6 +91,11 @@ extern "C" INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wPara
     case WM_CAPTURECHANGED:
       OnDialogCaptureLost(dialog);
       return 0;
+    case WM_SETCURSOR:
+      // The class arrow would replace the hand or grab the model chose.
+      if (LOWORD(lParam) != HTCLIENT || GetCursorState() == CursorArrow) return 0;
+      SeamShowCursor(GetCursorState());
+      return AnswerDialogMessage(dialog, TRUE);
     default:
       return 0;
   }
