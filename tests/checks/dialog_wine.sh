@@ -220,12 +220,19 @@ print counts
 drag 18 400 200 200
 print counts
 shot Z:$out/pan-moved.png
+select 43 2
+print counts
 key enter
 EOF
 echo "pan: zoom caption $(line pan 34:)"
 a=$(line pan counts: 1 | sed 's/counts: advanceState=\([0-9]*\).*/\1/')
 b=$(line pan counts: 2 | sed 's/counts: advanceState=\([0-9]*\).*/\1/')
 [[ $b -gt $a ]] || fail "panning requested no tile ($a -> $b)"
+# Each of the drag's four moves shows the unfiltered tile once; the release
+# renders the effect once, as a list change does.
+d1=$(count pan 1) d2=$(count pan 2) d3=$(count pan 3)
+echo "pan: displayPixels $d1 -> $d2 over the drag, one render draws $((d3 - d2))"
+[[ $((d2 - d1)) == $((4 + d3 - d2)) ]] || fail "the drag drew $((d2 - d1)) times, not four moves and one render"
 shots differ "$out/pan-zoomed.png" "$out/pan-moved.png" 332 15 874 458
 input=$sample
 
@@ -234,6 +241,10 @@ for mode in rgb48 rgb96 gray16; do
   printf 'wait 300\nshot Z:%s\nkey enter\n' "$out/mode-$mode-shot.png" | run "mode-$mode" 0 --mode "$mode"
   shots preview "$out/mode-$mode-shot.png" white
 done
+# A float image greys the blend-mode list and "N": neither takes a choice.
+printf 'wait 300\nselect 26 5\nclick 36\nprint 26\nprint settings\nkey enter\n' | run float-glue 0 --mode rgb96
+[[ $(line float-glue "26:") == "26: normal" ]] || fail "the float image's blend list changed: $(line float-glue 26:)"
+line float-glue stripes= | grep -q " glue=1 " || fail "float image: $(line float-glue stripes=)"
 shots same-preview "$out/defaults-shot.png" "$out/mode-rgb48-shot.png" 3
 shots same-preview "$out/defaults-shot.png" "$out/mode-rgb96-shot.png" 3
 
