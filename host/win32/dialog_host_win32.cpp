@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "core/plugin_records.h"
@@ -363,8 +364,11 @@ bool OpenDialogHost(HostSession& session, const std::vector<ScriptAction>& scrip
   windowClass.lpszClassName = "QbhostWindow";
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "qbhost", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+  // As large as the screen, like an editor's main window: the plug-in centres
+  // its dialog on it.
+  HWND window =
+      CreateWindowExA(0, windowClass.lpszClassName, "qbhost", WS_OVERLAPPEDWINDOW, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                      GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, windowClass.hInstance, nullptr);
   if (!window) {
     error = "cannot create the host window (is there a display?)";
     return false;

@@ -237,7 +237,7 @@ shots differ "$out/pan-zoomed.png" "$out/pan-moved.png" 332 15 874 458
 input=$sample
 
 # --- Deep and float images show a preview like the 8-bit one.
-for mode in rgb48 rgb96 gray16; do
+for mode in rgb48 rgb96 gray16 gray; do
   printf 'wait 300\nshot Z:%s\nkey enter\n' "$out/mode-$mode-shot.png" | run "mode-$mode" 0 --mode "$mode"
   shots preview "$out/mode-$mode-shot.png" white
 done
