@@ -248,6 +248,15 @@ line float-glue stripes= | grep -q " glue=1 " || fail "float image: $(line float
 shots same-preview "$out/defaults-shot.png" "$out/mode-rgb48-shot.png" 3
 shots same-preview "$out/defaults-shot.png" "$out/mode-rgb96-shot.png" 3
 
+# --- The 64-bit module runs its dialog in its own activation context (manifest 2).
+printf 'wait 200\nkey escape\n' >"$out/actctx.script"
+WINEDEBUG=+actctx "$QB_WINE" "$exe" apply "Z:$sample" "Z:$out/actctx.png" --dialog-script "Z:$out/actctx.script" \
+  >/dev/null 2>"$out/actctx.err" || true
+grep -q 'looking for res #0002 in module .*Quillabrand64.8bf' "$out/actctx.err" ||
+  fail "the module's manifest was not read for an activation context"
+grep -q 'RtlActivateActivationContextEx' "$out/actctx.err" || fail "no activation context was activated"
+echo "actctx: the dialog ran in the module's activation context"
+
 # --- Script errors name their line and write nothing.
 printf 'wait 100\nclick 999\n' | run badid 2
 grep -q "line 2: the dialog has no control 999" "$out/badid.err" || fail "bad id: $(cat "$out/badid.err")"
