@@ -171,6 +171,9 @@ shot Z:$out/slider-max.png
 click 45
 print 45
 print 50
+hover 121
+click 121 right ctrl
+click 16
 print settings
 key enter
 EOF
