@@ -129,6 +129,7 @@ type 7 150
 print 10
 print 7
 print counts
+shot Z:$out/typing-150.png
 wait 1400
 print 7
 print counts
@@ -147,6 +148,7 @@ EOF
 [[ $(line typing "10:") == "10: 100" ]] || fail "slider 10 after typing 150: '$(line typing 10:)'"
 [[ $(line typing "7:" 1) == "7: 150" ]] || fail "the box changed before the refresh: '$(line typing 7: 1)'"
 [[ $(line typing "7:" 2) == "7: 100" ]] || fail "the box a second later: '$(line typing 7: 2)'"
+shots thumb "$out/typing-150.png" 0 100
 c0=$(count typing 1) c1=$(count typing 2) c2=$(count typing 3) c3=$(count typing 4) c4=$(count typing 5)
 echo "typing: displayPixels counts $c0 $c1 $c2 $c3 $c4"
 render=$((c2 - c1))
