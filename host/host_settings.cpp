@@ -107,3 +107,12 @@ bool ReadPresetDescriptor(const std::string& path, HostDescriptor& descriptor, s
     PutDescriptorEntry(descriptor, EntryOfSlotValue(setting, block.slots[setting.slot]));
   return true;
 }
+
+std::string FormatSettingsLine(const ParameterBlock& block) {
+  std::string line;
+  for (const EffectSetting& setting : kEffectSettings)
+    line += std::string(setting.name) + "=" + std::to_string(block.slots[setting.slot]) + " ";
+  size_t length = 0;
+  while (length < sizeof(block.presetName) && block.presetName[length]) ++length;
+  return line + "name=\"" + std::string(block.presetName, length) + "\"";
+}

@@ -1,0 +1,14 @@
+// The secondary dialogs that the main dialog's commands open (about box,
+// info picture, progress dialog, refusal alerts) come with the dialog
+// commands; until then these Windows entries show nothing.
+#include "ui/window_side.h"
+#include "ui/dialog_seam.h"
+
+void ShowRefusalAlert(RefusalKind) {}
+void ShowAboutBox() {}
+void ShowInfoBox() {}
+void CloseAuxiliaryWindows() {}
+void ClearOpenWindowFlags() {}
+void ShowProgressPercent(PluginGlobals*, int32_t, int32_t, int32_t) {}
+bool IsProgressDialogOpen() { return false; }
+void ShowProgressCancelling(PluginGlobals*) {}
