@@ -1,11 +1,65 @@
 // Without a window system there is no dialog to show: these entries keep the
-// selector flow whole and change nothing.
+// selector flow whole. The file dialogs ask the answerer, and the progress
+// dialog runs its job at once.
+#include "ui/headless_dialogs.h"
+
+#include "core/plugin_records.h"
 #include "ui/alerts.h"
 #include "ui/cursors.h"
 #include "ui/dialog_paint.h"
+#include "ui/file_dialogs.h"
 #include "ui/main_dialog.h"
 #include "ui/preview_pane.h"
 #include "ui/progress_dialog.h"
+
+namespace {
+FileDialogAnswerer gAnswerer = nullptr;
+bool gFileDialogOpen = false;
+bool gProgressOpen = false;
+
+int32_t AnswerFileDialog(char* file, char* fileTitle, char* folder, int32_t type, const char* title, bool forSave) {
+  if (gFileDialogOpen || !file || !gAnswerer) return 0;
+  gFileDialogOpen = true;
+  const bool chosen = gAnswerer(file, type, title, forSave);
+  gFileDialogOpen = false;
+  if (!chosen) return 0;
+  file[259] = '\0';
+  KeepChosenFile(file, fileTitle, folder);
+  return 1;
+}
+}  // namespace
+
+void SetFileDialogAnswerer(FileDialogAnswerer answerer) { gAnswerer = answerer; }
+
+int32_t ShowSaveFileDialog(char* file, char* fileTitle, char* folder, int32_t type, const char* title) {
+  return AnswerFileDialog(file, fileTitle, folder, type, title, true);
+}
+
+int32_t ShowOpenFileDialog(char* file, char* fileTitle, char* folder, int32_t type, const char* title, PluginGlobals*) {
+  if (file) file[0] = '\0';
+  return AnswerFileDialog(file, fileTitle, folder, type, title, false);
+}
+
+int16_t RunProgressDialog(PluginGlobals* globals, void* argument, uint8_t* cancelled, int32_t kind) {
+  *cancelled = 0;
+  if (gProgressOpen) return 199;
+  WorkBlock* work = GetWorkBlock(globals);
+  work->exportArgument = argument;
+  work->exportKind = kind;
+  work->exportCancel = 0;
+  gProgressOpen = true;
+  RunExportJob(globals);
+  gProgressOpen = false;
+  if (!work->exportCancel) return 0;
+  *cancelled = 1;
+  return 199;
+}
+
+bool IsProgressDialogOpen() { return gProgressOpen; }
+
+void ShowProgressCancelling(PluginGlobals* globals) {
+  if (gProgressOpen) GetWorkBlock(globals)->exportCancel = 1;
+}
 
 void RunMainDialog(PluginGlobals*) {}
 void ClearMainDialogWindow() {}
@@ -18,5 +72,3 @@ void DrawPreviewTileInDialog(PluginGlobals*, int32_t) {}
 void SetWaitCursor() {}
 void ResetArrowCursor() {}
 void RepaintControlFrame(void*, int) {}
-bool IsProgressDialogOpen() { return false; }
-void ShowProgressCancelling(PluginGlobals*) {}

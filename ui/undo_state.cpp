@@ -3,46 +3,27 @@
 #include <cstring>
 
 #include "core/plugin_records.h"
-#include "files/paths.h"
 #include "files/preset_file.h"
-
-namespace {
-// The integer settings of a snapshot and their slots, in snapshot order.
-struct SnapshotField {
-  int32_t SettingsSnapshot::*member;
-  int slot;
-};
-constexpr SnapshotField kSnapshotFields[] = {
-    {&SettingsSnapshot::overlap, Slot::overlap},
-    {&SettingsSnapshot::stripes, Slot::stripes},
-    {&SettingsSnapshot::glue, Slot::glue},
-    {&SettingsSnapshot::warping, Slot::warping},
-    {&SettingsSnapshot::softness, Slot::softness},
-    {&SettingsSnapshot::doublure, Slot::doublure},
-    {&SettingsSnapshot::color, Slot::color},
-    {&SettingsSnapshot::zoom, Slot::zoom},
-    {&SettingsSnapshot::complexity, Slot::complexity},
-    {&SettingsSnapshot::hue, Slot::hue},
-    {&SettingsSnapshot::merge, Slot::merge},
-    {&SettingsSnapshot::stripeKind, Slot::stripeKind},
-    {&SettingsSnapshot::shape, Slot::shape},
-    {&SettingsSnapshot::randomSeed, Slot::randomSeed},
-};
-}  // namespace
+#include "files/state_files.h"
+#include "params/effect_settings.h"
 
 void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals) {
   const ParameterBlock* block = GetParameterBlock(globals);
   std::memcpy(snapshot->presetName, block->presetName, sizeof snapshot->presetName);
-  for (const auto& field : kSnapshotFields) snapshot->*field.member = block->slots[field.slot];
+  for (const EffectSetting& setting : kEffectSettings) snapshot->*setting.snapshotField = block->slots[setting.slot];
   for (int i = 0; i < 6; ++i) snapshot->gradientColours[i] = GetSlotInt16(block, Slot::gradientColours, i);
+  for (int i = 0; i < kSnapshotFloatCount; ++i)
+    snapshot->floatSettings[i] = GetSlotFloat(block, Slot::floatSettings + i);
 }
 
 void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* globals) {
   ParameterBlock* block = GetParameterBlock(globals);
   std::memcpy(block->presetName, snapshot->presetName, sizeof block->presetName);
   block->presetName[kPathFieldSize - 1] = '\0';
-  for (const auto& field : kSnapshotFields) block->slots[field.slot] = snapshot->*field.member;
+  for (const EffectSetting& setting : kEffectSettings) block->slots[setting.slot] = snapshot->*setting.snapshotField;
   for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, snapshot->gradientColours[i]);
+  for (int i = 0; i < kSnapshotFloatCount; ++i)
+    SetSlotFloat(block, Slot::floatSettings + i, snapshot->floatSettings[i]);
 }
 
 void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction) {
@@ -61,10 +42,22 @@ void PushUndoState(PluginGlobals* globals, bool withFile) {
   slot->hasFile = 0;
   if (withFile) {
     PathRecord path{};
-    if (MakeTempPath(&path, index == 0 ? "Quillabrand undo 0" : "Quillabrand undo 1") == noErr &&
-        SavePresetFile(globals, &path) == kPresetFileDone) {
-      slot->hasFile = 1;
-    }
+    if (UndoFilePath(&path, index) == 0 && SavePresetFile(globals, &path) == kPresetFileDone) slot->hasFile = 1;
   }
   slot->valid = 1;
+}
+
+int32_t SwapUndoState(PluginGlobals* globals) {
+  const int32_t other = globals->undoIndex ^ 1;
+  const UndoSlot* slot = &globals->workBlock->undoSlots[other];
+  if (!slot->valid) return 0;
+  RestoreSettingsSnapshot(&slot->snapshot, globals);
+  if (slot->hasFile) {
+    // The file brings back what only a settings file holds; a missing one
+    // leaves the snapshot's settings.
+    PathRecord path{};
+    if (UndoFilePath(&path, other) == 0) LoadStateFile(globals, &path);
+  }
+  globals->undoIndex = other;
+  return other;
 }
