@@ -1,0 +1,30 @@
+// The mouse over the main dialog's painted controls: hit testing, the press
+// state (the ParameterBlock's active control and mouse points), slider drags,
+// preview panning and the presses on memory dots.
+#pragma once
+
+#include <cstdint>
+
+struct PluginGlobals;
+
+constexpr int kNoActiveControl = -1;
+constexpr uintptr_t kControlKeyFlag = 0x0008;  // MK_CONTROL
+
+// The client point of a mouse message's lParam.
+int32_t MouseX(intptr_t lParam);
+int32_t MouseY(intptr_t lParam);
+
+// The first enabled slider, logo, memory dot, thumbnail or preview frame under
+// the point; -1 when none.
+int HitTestControls(void* dialog, intptr_t lParam, PluginGlobals* globals);
+void OnLeftButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
+void OnRightButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
+void OnMouseMove(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
+void OnButtonUp(void* dialog, PluginGlobals* globals);
+void DragSlider(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int sliderId);
+void PanPreview(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
+void TrackHover(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int id, int32_t value);
+void HoverMemoryDot(PluginGlobals* globals, void* dialog, bool holdsSettings, int index);
+// The preview can be dragged: a preview exists and its reduction is not the
+// one at which the whole image fits.
+bool IsPreviewPannable(PluginGlobals* globals, int32_t fitReduction);
