@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/dialog_host.h"
 #include "host/filter_module.h"
 #include "host/host_session.h"
 #include "host/host_settings.h"
@@ -14,8 +15,9 @@ namespace {
 
 const char kUsage[] =
     "usage: qbhost apply IN.png OUT.png [--preset FILE.kv7] [--set name=value ...] [--mask MASK.png]\n"
-    "                    [--rect x,y,w,h] [--mode rgb|gray|rgb48|gray16] [--replay FILE] [--record FILE]\n"
-    "                    [--host-sig XXXX] [--module PATH] [--about] [--dialog]\n"
+    "                    [--rect x,y,w,h] [--mode rgb|gray|rgb48|gray16|rgb96|gray32] [--replay FILE]\n"
+    "                    [--record FILE] [--host-sig XXXX] [--module PATH] [--about] [--dialog]\n"
+    "                    [--dialog-script FILE] [--fail-tiles N]\n"
     "       qbhost info MODULE\n";
 
 int Fail(int status, const std::string& message) {
@@ -67,10 +69,9 @@ int RunInfo(const HostCommand& c) {
 }
 
 int RunApply(const HostCommand& c) {
-#ifndef _WIN32
-  if (c.dialog) return Fail(kExitUsage, "--dialog needs the Windows module and qbhost.exe");
-#endif
   std::string error;
+  std::vector<ScriptAction> script;
+  if (!c.dialogScript.empty() && !ReadDialogScript(c.dialogScript, script, error)) return Fail(kExitUsage, error);
   HostImage image;
   if (!ReadPngFile(c.input, image, error)) return Fail(kExitUsage, error);
   if (c.imageMode >= 0 && c.imageMode != image.imageMode) image = ConvertHostImage(image, c.imageMode);
@@ -101,9 +102,22 @@ int RunApply(const HostCommand& c) {
     session.playDescriptor = play;
     session.hasPlayDescriptor = !play.empty();
     session.showProgressBar = true;
-    if (c.about) CallAbout(session);
-    FilterRunOutcome outcome = RunFilter(session, c.dialog);
-    if (!outcome.hostError.empty()) {
+    if (c.failTiles > 0) {
+      session.failures.advanceStateErrorAfter = 0;
+      session.failures.advanceStateFailures = c.failTiles;
+    }
+    FilterRunOutcome outcome;
+    bool hostOpen = !c.dialog || OpenDialogHost(session, script, error);
+    if (hostOpen) {
+      if (c.about) CallAbout(session);
+      outcome = RunFilter(session, c.dialog);
+    }
+    bool scriptPlayed = hostOpen && (!c.dialog || CloseDialogHost(session, error));
+    if (!hostOpen) {
+      status = Fail(kExitUsage, error);
+    } else if (!scriptPlayed) {
+      status = Fail(kExitUsage, "--dialog-script " + c.dialogScript + ": " + error);
+    } else if (!outcome.hostError.empty()) {
       status = Fail(kExitFilterFailed, outcome.hostError);
     } else if (outcome.result != noErr) {
       std::string text =
@@ -145,8 +159,9 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
       (arg == "--dialog" ? c.dialog : c.about) = true;
       continue;
     }
-    static const char* const kValueOptions[] = {"--preset", "--set",  "--mask", "--replay",  "--record",
-                                                "--module", "--rect", "--mode", "--host-sig"};
+    static const char* const kValueOptions[] = {"--preset",   "--set",           "--mask",      "--replay",
+                                                "--record",   "--module",        "--rect",      "--mode",
+                                                "--host-sig", "--dialog-script", "--fail-tiles"};
     bool known = false;
     for (const char* option : kValueOptions) known = known || arg == option;
     if (!known) {
@@ -179,9 +194,20 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
     } else if (arg == "--mode") {
       c.imageMode = ParseImageModeName(value);
       if (c.imageMode < 0) {
-        error = "--mode takes rgb, gray, rgb48 or gray16, not '" + value + "'";
+        error = "--mode takes rgb, gray, rgb48, gray16, rgb96 or gray32, not '" + value + "'";
         return false;
       }
+    } else if (arg == "--dialog-script") {
+      c.dialogScript = value;
+      c.dialog = true;
+    } else if (arg == "--fail-tiles") {
+      char* end = nullptr;
+      long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < 0 || n > 1000000) {
+        error = "--fail-tiles takes a count of advanceState calls, not '" + value + "'";
+        return false;
+      }
+      c.failTiles = static_cast<int32_t>(n);
     } else if (arg == "--host-sig") {
       bool printable = value.size() == 4;
       for (char ch : value) printable = printable && ch >= 32 && ch < 127;
@@ -203,7 +229,7 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
   }
   bool applyOptions = !c.preset.empty() || !c.settings.empty() || !c.mask.empty() || !c.replay.empty() ||
                       !c.record.empty() || !c.module.empty() || c.hasRect || c.imageMode >= 0 || c.dialog || c.about ||
-                      c.hostSig != FourCharCode("8BIM");
+                      c.failTiles > 0 || c.hostSig != FourCharCode("8BIM");
   if (c.verb == "info" && applyOptions) {
     error = "info takes no options";
     return false;

@@ -25,6 +25,8 @@ struct HostCommand {
   int32_t rect[4] = {};    // x, y, width, height
   int16_t imageMode = -1;  // -1: the mode of the input file
   bool dialog = false;
+  std::string dialogScript;  // drives the dialog (implies dialog)
+  int32_t failTiles = 0;     // advanceState calls that fail first
   bool about = false;
   uint32_t hostSig = FourCharCode("8BIM");
 };

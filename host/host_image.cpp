@@ -130,5 +130,7 @@ int16_t ParseImageModeName(const std::string& name) {
   if (name == "gray" || name == "grey") return plugInModeGrayScale;
   if (name == "rgb48") return plugInModeRGB48;
   if (name == "gray16" || name == "grey16") return plugInModeGray16;
+  if (name == "rgb96") return plugInModeRGB96;
+  if (name == "gray32" || name == "grey32") return plugInModeGray32;
   return -1;
 }

@@ -30,7 +30,8 @@ inline size_t PixelIndex(const HostImage& image, int32_t row, int32_t column) {
 // colour uses the luma weights 299, 587, 114 out of 1000.
 HostImage ConvertHostImage(const HostImage& image, int16_t imageMode);
 
-// "rgb", "gray", "rgb48", "gray16" to a mode; -1 when unknown.
+// "rgb", "gray", "rgb48", "gray16", "rgb96", "gray32" (32-bit float) to a
+// mode; -1 when unknown.
 int16_t ParseImageModeName(const std::string& name);
 
 // Sample scale conversions between 8-bit, the host's 16-bit scale 0..32768

@@ -75,7 +75,7 @@ void PrepareFilterRecord(HostSession& s) {
   r.imageMode = s.source.imageMode;
   r.depth = s.source.depth;
   r.imageHRes = r.imageVRes = 72 << 16;
-  s.platform.hwnd = 0;
+  s.platform.hwnd = s.hostWindow;
   r.platformData = &s.platform;
   r.filterCase = r.haveMask ? filterCaseFlatImageWithSelection : filterCaseFlatImageNoSelection;
   r.dummyPlaneValue = -1;
@@ -115,7 +115,7 @@ FilterRunOutcome RunFilter(HostSession& s, bool withParameters) {
 OSErr CallAbout(HostSession& s) {
   SetActiveHostSession(&s);
   AboutRecord about{};
-  s.platform.hwnd = 0;
+  s.platform.hwnd = s.hostWindow;
   about.platformData = &s.platform;
   int16_t result = noErr;
   s.entry(filterSelectorAbout, &about, &s.data, &result);

@@ -80,6 +80,7 @@ struct HostSession {
   int16_t playInfo = plugInDialogDontDisplay;
   HostFailures failures;
   bool showProgressBar = false;     // the command line's bar on stderr
+  intptr_t hostWindow = 0;          // the window that owns the plug-in's dialogs (HWND), 0 none
   int32_t continueLimit = 1 << 20;  // Continue calls before the host gives up
 
   // What the host hands over, kept in place across calls.
@@ -105,7 +106,13 @@ struct HostSession {
   PendingOutput pending;
 
   std::vector<ProgressCall> progressCalls;
-  std::vector<DisplayPixelsCall> displayCalls;
+  std::vector<DisplayPixelsCall> displayCalls;  // kept while keepDisplayCalls
+  bool keepDisplayCalls = true;                 // a dialog's many previews are only counted
+  int32_t displayPixelsCount = 0;
+  // Draws the rows of a displayPixels call into the device context the
+  // plug-in gave (the dialog host sets it); null: nothing is drawn.
+  void (*drawOnDevice)(void* context, int32_t dstRow, int32_t dstCol, int32_t width, int32_t height,
+                       const std::vector<uint8_t>& bgrRows) = nullptr;
   int32_t abortCalls = 0;
   int32_t advanceStateCalls = 0;
   int32_t badDisposes = 0;  // handles or buffers disposed that the host never gave

@@ -132,3 +132,12 @@ bool ReadPresetDescriptor(const std::string& path, HostDescriptor& descriptor, s
     PutDescriptorEntry(descriptor, EntryOfSlotValue(parameter, block.slots[parameter.slot]));
   return true;
 }
+
+std::string FormatSettingsLine(const ParameterBlock& block) {
+  std::string line;
+  for (const SettingName& setting : kSettings)
+    line += std::string(setting.name) + "=" + std::to_string(block.slots[setting.slot]) + " ";
+  size_t length = 0;
+  while (length < sizeof(block.presetName) && block.presetName[length]) ++length;
+  return line + "name=\"" + std::string(block.presetName, length) + "\"";
+}

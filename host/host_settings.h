@@ -22,3 +22,8 @@ std::string DescribeSettingEntry(const DescriptorEntry& entry);
 // The fourteen settings of a preset file (read as Load reads it: defaults,
 // the file, then the ranges) as descriptor entries.
 bool ReadPresetDescriptor(const std::string& path, HostDescriptor& descriptor, std::string& error);
+
+// The fourteen settings of a ParameterBlock in --set form, then the preset
+// name: `stripes=40 ... seed=7 name="my preset"`.
+struct ParameterBlock;
+std::string FormatSettingsLine(const ParameterBlock& block);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/host_session.h"
+#include "host/pixel_map_rows.h"
 
 namespace {
 
@@ -142,8 +143,9 @@ void QB_HOSTCALL HostProgress(int32_t done, int32_t total) {
 }
 
 OSErr QB_HOSTCALL HostDisplayPixels(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol,
-                                    void*) {
+                                    void* platformContext) {
   HostSession& s = *gActiveSession;
+  ++s.displayPixelsCount;
   if (!source || !srcRect) return paramErr;
   DisplayPixelsCall call{};
   call.srcRect = *srcRect;
@@ -159,18 +161,26 @@ OSErr QB_HOSTCALL HostDisplayPixels(const PSPixelMap* source, const VRect* srcRe
   const VRect& r = *srcRect;
   bool inside = r.top >= b.top && r.left >= b.left && r.bottom <= b.bottom && r.right <= b.right && r.top <= r.bottom &&
                 r.left <= r.right;
-  if (!inside || !source->baseAddr || source->colBytes <= 0 || source->rowBytes <= 0) {
-    s.displayCalls.push_back(call);
-    return paramErr;
+  bool readable = inside && source->baseAddr && source->colBytes > 0 && source->rowBytes != 0;
+  if (readable && s.keepDisplayCalls) {
+    int64_t width = static_cast<int64_t>(r.right - r.left) * source->colBytes;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(source->baseAddr) +
+                           static_cast<int64_t>(y - b.top) * source->rowBytes +
+                           static_cast<int64_t>(r.left - b.left) * source->colBytes;
+      call.pixels.insert(call.pixels.end(), row, row + width);
+    }
   }
-  int64_t width = static_cast<int64_t>(r.right - r.left) * source->colBytes;
-  for (int32_t y = r.top; y < r.bottom; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(source->baseAddr) +
-                         static_cast<int64_t>(y - b.top) * source->rowBytes +
-                         static_cast<int64_t>(r.left - b.left) * source->colBytes;
-    call.pixels.insert(call.pixels.end(), row, row + width);
+  const PSPixelMap map = call.map;
+  if (s.keepDisplayCalls) s.displayCalls.push_back(std::move(call));
+  if (!readable) return paramErr;
+  bool empty = r.top == r.bottom || r.left == r.right;
+  if (s.drawOnDevice && platformContext && !empty) {
+    std::vector<uint8_t> rows;
+    int32_t width = 0, height = 0;
+    if (!PixelMapToBgrRows(map, r, rows, width, height)) return paramErr;
+    s.drawOnDevice(platformContext, dstRow, dstCol, width, height, rows);
   }
-  s.displayCalls.push_back(std::move(call));
   return noErr;
 }
 

@@ -57,7 +57,9 @@ TEST(CommandLineTest, RefusesBadArguments) {
       {{"apply", "a", "b", "--rect", "1,2,0,4"}, "--rect takes x,y,w,h"},
       {{"apply", "a", "b", "--rect", "-1,2,3,4"}, "--rect takes x,y,w,h"},
       {{"apply", "a", "b", "--rect", "1,2,3,4,5"}, "--rect takes x,y,w,h"},
-      {{"apply", "a", "b", "--mode", "cmyk"}, "--mode takes rgb, gray, rgb48 or gray16"},
+      {{"apply", "a", "b", "--mode", "cmyk"}, "--mode takes rgb, gray, rgb48, gray16, rgb96 or gray32"},
+      {{"apply", "a", "b", "--fail-tiles", "-1"}, "--fail-tiles takes a count"},
+      {{"apply", "a", "b", "--dialog-script"}, "--dialog-script needs a value"},
       {{"apply", "a", "b", "--host-sig", "PSP"}, "--host-sig takes four characters"},
   };
   for (const Case& c : cases) {
@@ -128,7 +130,7 @@ TEST(CommandLineTest, AppliesTheModuleAndReplaysWhatItRecorded) {
 TEST(CommandLineTest, AppliesTheModuleInDeepModesAndRectangles) {
   std::string module = NativeModule();
   if (module.empty()) GTEST_SKIP() << "the native module is not built";
-  for (const char* mode : {"rgb", "gray", "rgb48", "gray16"}) {
+  for (const char* mode : {"rgb", "gray", "rgb48", "gray16", "rgb96", "gray32"}) {
     SCOPED_TRACE(mode);
     EXPECT_EQ(RunCommand({"apply", "samples/sample.png", TempPath("mode.png"), "--module", module, "--mode", mode,
                           "--rect", "10,20,50,40", "--host-sig", "PSP9"}),

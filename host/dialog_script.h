@@ -1,0 +1,39 @@
+// The script that drives qbhost's open dialog (`--dialog-script FILE`): one
+// action a line, `#` starts a comment, blank lines are ignored.
+//
+//   type ID TEXT            set an edit box's text as typing would
+//   select ID N             choose item N (1-based) of a drop-down list
+//   click ID [right] [ctrl] click a button, or press and release at the
+//                           centre of a painted control
+//   drag ID X1 X2 [Y]       press at X1, move to X2 in steps, release
+//   hover ID                move the pointer to the centre of a control
+//   key escape|enter
+//   wait MS
+//   shot FILE.png           the dialog's client area as an RGB PNG
+//   print ID|settings|counts|rect ID
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ScriptVerb { Type, Select, Click, Drag, Hover, Key, Wait, Shot, Print };
+enum class ScriptPrint { Control, Settings, Counts, Rect };
+
+struct ScriptAction {
+  ScriptVerb verb = ScriptVerb::Wait;
+  int32_t line = 0;    // 1-based line of the script
+  int32_t id = -1;     // the control
+  std::string text;    // type: the text; shot: the file
+  int32_t number = 0;  // select: the item; wait: milliseconds
+  bool right = false;
+  bool control = false;
+  int32_t x1 = 0, x2 = 0, y = -1;  // drag; y -1: the control's middle
+  bool escape = false;             // key: escape, else enter
+  ScriptPrint print = ScriptPrint::Control;
+};
+
+// Parses a whole script; false with "line N: reason" at the first bad line.
+bool ParseDialogScript(const std::string& text, std::vector<ScriptAction>& actions, std::string& error);
+
+// Reads and parses a script file.
+bool ReadDialogScript(const std::string& path, std::vector<ScriptAction>& actions, std::string& error);

@@ -1,0 +1,134 @@
+// The main dialog's window procedure and its modal run. Each message goes to
+// one entry of the portable model (ui/main_dialog_model.h); the procedure
+// only decodes the message and returns what the message wants.
+#include <windows.h>
+
+#include <vector>
+
+#include "core/plugin_records.h"
+#include "platform/module_instance.h"
+#include "ui/control_state.h"
+#include "ui/cursors.h"
+#include "ui/dialog_paint.h"
+#include "ui/main_dialog.h"
+#include "ui/main_dialog_model.h"
+#include "ui/preview_pane.h"
+#include "ui/skin_paint.h"
+#include "ui/win32/activation_context.h"
+#include "ui/win32/win32_dialog_support.h"
+
+#if defined(_WIN64)
+#define QB_DIALOG_EXPORT
+#else
+// The 32-bit module exports its dialog procedure by name.
+#define QB_DIALOG_EXPORT __declspec(dllexport)
+#endif
+
+extern "C" QB_DIALOG_EXPORT INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace {
+
+std::vector<HICON> gDialogIcons;
+
+// A host's script asks the stored value of a painted control (wParam: its
+// id) with this registered message; the answer is the message's result.
+UINT StoredValueMessage() {
+  static const UINT message = RegisterWindowMessageA("QuillabrandStoredValue");
+  return message;
+}
+
+INT_PTR AnswerDialogMessage(HWND dialog, LONG_PTR result) {
+  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+// The procedure handed to the dialog call passes every message on unchanged.
+INT_PTR CALLBACK DudaderoForwarder(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DudaderoProc(dialog, message, wParam, lParam);
+}
+
+}  // namespace
+
+extern "C" INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == StoredValueMessage() && message != 0)
+    return AnswerDialogMessage(dialog, GetControlValue(static_cast<int>(wParam)));
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(dialog, reinterpret_cast<PluginGlobals*>(lParam));
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(dialog, &paint);
+      OnPaintDialog(dialog, paint.hdc);
+      EndPaint(dialog, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      OnEraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_CTLCOLORSTATIC:
+      // The logo draws its picture without a background.
+      return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
+    case WM_DRAWITEM:
+      return 1;  // no control of the dialog is owner-drawn
+    case WM_COMMAND:
+      OnDialogCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+      return 1;
+    case WM_TIMER:
+      OnDialogTimer(dialog, wParam);
+      return 1;
+    case WM_MOUSEMOVE:
+      OnDialogMouseMove(dialog, wParam, lParam);
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      OnDialogButtonDown(dialog, message == WM_RBUTTONDOWN, wParam, lParam);
+      return 1;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      OnDialogButtonUp(dialog);
+      return 1;
+    case WM_CAPTURECHANGED:
+      OnDialogCaptureLost(dialog);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void KeepDialogIcon(HICON icon) { gDialogIcons.push_back(icon); }
+
+INT_PTR RunModuleDialog(const char* templateName, HWND owner, DLGPROC procedure, LPARAM parameter) {
+  HMODULE module = static_cast<HMODULE>(QueryModuleInstance());
+#if defined(_WIN64)
+  ModuleActivationContext context(module);
+#endif
+  return DialogBoxParamA(module, templateName, owner, procedure, parameter);
+}
+
+void RunMainDialog(PluginGlobals* globals) {
+  const PlatformData* platform = globals->filterRecord->platformData;
+  HWND owner = platform ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
+  INT_PTR result = RunModuleDialog("VEVAREDERAZIZERUD", owner, DudaderoForwarder, reinterpret_cast<LPARAM>(globals));
+  SetMainDialogWindow(nullptr);
+  globals->dialogWindow = nullptr;
+  for (HICON icon : gDialogIcons) DestroyIcon(icon);
+  gDialogIcons.clear();
+  // A dialog that could not open (or ended other than by OK or Cancel) ends
+  // the run as a cancel would: a host that asked for the dialog never gets a
+  // silent OK.
+  if (!DidMainDialogEndWithOk(static_cast<int>(result)) && *globals->result == noErr)
+    *globals->result = userCanceledErr;
+}
+
+void ClearMainDialogWindow() { SetMainDialogWindow(nullptr); }
+
+void SetWaitCursor() { SetDialogWaitCursor(); }
+
+void ResetArrowCursor() { RestoreArrowCursor(); }
+
+void RepaintControlFrame(void* window, int controlId) { RepaintControl(window, controlId); }
+
+void DrawPreviewTileInDialog(PluginGlobals* globals, int32_t row) {
+  DrawPreviewTileRows(globals, globals->dialogWindow, row);
+}
