@@ -31,8 +31,8 @@ struct ControlTableEntry {
 
 // The table itself: outputs default to -1 and the range 0..100; a negative id
 // keeps the defaults. Any output may be null.
-void LookupControl(int16_t id, int16_t* editPartner, int16_t* ownId, int32_t* kind, int32_t* trackBitmap,
-                   int32_t* icon, int32_t* labelKind, int32_t* minimum, int32_t* maximum);
+void LookupControl(int16_t id, int16_t* editPartner, int16_t* ownId, int32_t* kind, int32_t* trackBitmap, int32_t* icon,
+                   int32_t* labelKind, int32_t* minimum, int32_t* maximum);
 ControlKind GetControlKind(int id);
 void GetControlEntry(int id, ControlTableEntry* entry);
 

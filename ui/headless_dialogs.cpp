@@ -64,6 +64,7 @@ void ShowProgressCancelling(PluginGlobals* globals) {
 void RunMainDialog(PluginGlobals*) {}
 void ClearMainDialogWindow() {}
 void ClearOpenWindowFlags() {}
+void ShowAlertDialog(const char*) {}
 void ShowRefusalAlert(RefusalKind) {}
 void ShowNotEnoughMemoryAlert() {}
 void ShowAboutBox() {}

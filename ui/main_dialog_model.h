@@ -34,9 +34,9 @@ void OnDialogCaptureLost(void* dialog);
 
 // The module-wide state of the open dialog.
 PluginGlobals* GetDialogGlobals();
-void* GetMainDialogWindow();                 // null when no dialog is open
-void SetMainDialogWindow(void* dialog);      // the layout records it; null clears it
-SettingsSnapshot* GetCancelSnapshot();       // the settings the dialog opened with
+void* GetMainDialogWindow();                    // null when no dialog is open
+void SetMainDialogWindow(void* dialog);         // the layout records it; null clears it
+SettingsSnapshot* GetCancelSnapshot();          // the settings the dialog opened with
 bool DidMainDialogEndWithOk(int dialogResult);  // RunMainDialog's answer: result 3
 
 // The routines of the dialog that other parts of the dialog call.

@@ -40,9 +40,9 @@ void DrawBitmapPushButton(HWND dialog, int controlId, const DRAWITEMSTRUCT* item
   const bool pressed = (item->itemState & ODS_SELECTED) != 0;
   ControlTableEntry entry;
   GetControlEntry(controlId, &entry);
-  HBITMAP picture = entry.icon > 0 ? LoadBitmapA(static_cast<HINSTANCE>(QueryModuleInstance()),
-                                                  MAKEINTRESOURCEA(entry.icon))
-                                   : nullptr;
+  HBITMAP picture = entry.icon > 0
+                        ? LoadBitmapA(static_cast<HINSTANCE>(QueryModuleInstance()), MAKEINTRESOURCEA(entry.icon))
+                        : nullptr;
   BITMAP size{};
   if (picture) GetObjectA(picture, sizeof size, &size);
   const BitmapButtonLayout layout = LayoutBitmapButton(control, size.bmWidth, size.bmHeight, pressed);

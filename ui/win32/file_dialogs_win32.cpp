@@ -62,7 +62,8 @@ bool PreviewRect(HWND hook, Rect* rect) {
 void OnPresetSelectionChange(HWND hook, const OFNOTIFYA* notification, PluginGlobals* globals) {
   if (!globals || notification->hdr.code != CDN_SELCHANGE) return;
   PathRecord path{};
-  const LRESULT length = SendMessageA(GetParent(hook), CDM_GETFILEPATH, kPathBytes, reinterpret_cast<LPARAM>(path.path));
+  const LRESULT length =
+      SendMessageA(GetParent(hook), CDM_GETFILEPATH, kPathBytes, reinterpret_cast<LPARAM>(path.path));
   Rect rect;
   if (length <= 0 || length > LRESULT(kPathBytes) || !PreviewRect(hook, &rect)) return;
   path.path[kPathBytes - 1] = '\0';

@@ -79,7 +79,8 @@ int16_t RunProgressDialog(PluginGlobals* globals, void* argument, uint8_t* cance
   work->exportKind = kind;
   work->exportCancel = 0;
   state.progressJobStarted = false;
-  const INT_PTR result = RunModuleDialog("ZELTO_PROGRESS", nullptr, ProgressDialogProc, reinterpret_cast<LPARAM>(globals));
+  const INT_PTR result =
+      RunModuleDialog("ZELTO_PROGRESS", nullptr, ProgressDialogProc, reinterpret_cast<LPARAM>(globals));
   state.progress = nullptr;
   work->exportArgument = nullptr;
   // A box that could not open ran no job.

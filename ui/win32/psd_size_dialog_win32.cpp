@@ -99,8 +99,8 @@ bool RunPsdSizeDialog(PluginGlobals* globals) {
     return false;
   }
   state.psdSizeOpen = true;
-  const INT_PTR result = RunModuleDialog("CHOOSEPSDWITHSIZE", nullptr, PsdSizeDialogProc,
-                                         reinterpret_cast<LPARAM>(globals));
+  const INT_PTR result =
+      RunModuleDialog("CHOOSEPSDWITHSIZE", nullptr, PsdSizeDialogProc, reinterpret_cast<LPARAM>(globals));
   // Cleared on every way out, a failed dialog included: the button stays alive.
   state.psdSizeOpen = false;
   state.psdSize = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/win32/small_dialogs_shared.h"
 
+#include <initializer_list>
+
 #include "ui/dialog_seam.h"
 #include "ui/main_dialog.h"
 #include "ui/window_geometry.h"
@@ -28,10 +30,9 @@ void CenterWindowOverParent(HWND window, bool clampAtZero) {
   MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
   GetWindowRect(window, &own);
   const bool systemMenu = (GetWindowLongA(window, GWL_STYLE) & WS_SYSMENU) != 0;
-  const WindowPoint at = ComputeCenteredOrigin(WindowRect{area.left, area.top, area.right, area.bottom},
-                                               own.right - own.left, own.bottom - own.top, systemMenu,
-                                               GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CXSCREEN),
-                                               GetSystemMetrics(SM_CYSCREEN), clampAtZero);
+  const WindowPoint at = ComputeCenteredOrigin(
+      WindowRect{area.left, area.top, area.right, area.bottom}, own.right - own.left, own.bottom - own.top, systemMenu,
+      GetSystemMetrics(SM_CXSIZE), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), clampAtZero);
   SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
