@@ -55,6 +55,8 @@ bool MakeFinishedPresetName(char* out, int capacity, const char* name) {
   return true;
 }
 
+bool IsBatchRerenderRunning() { return gBatchBusy; }
+
 void RerenderTaggedPresets(PluginGlobals* globals, void* dialog, const char* folder) {
   if (gBatchBusy) return;
   gBatchBusy = true;

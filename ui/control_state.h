@@ -76,6 +76,9 @@ void StoreControlText(void* dialog, PluginGlobals* globals, int which, int id, c
 int32_t IsControlEnabled(PluginGlobals* globals, int id);
 void EnableControl(int id, void* dialog, PluginGlobals* globals);
 void DisableBlendControlsForFloat(void* dialog, PluginGlobals* globals);
+// Three further values kept per id for callers that need them.
+void SetControlExtras(int id, int32_t first, int32_t second, int32_t third);
+void GetControlExtras(int id, int32_t* first, int32_t* second, int32_t* third);
 // The label colour as 16-bit RGB.
 struct LabelColour {
   uint16_t red, green, blue;

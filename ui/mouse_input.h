@@ -28,3 +28,6 @@ void HoverMemoryDot(PluginGlobals* globals, void* dialog, bool holdsSettings, in
 // The preview can be dragged: a preview exists and its reduction is not the
 // one at which the whole image fits.
 bool IsPreviewPannable(PluginGlobals* globals, int32_t fitReduction);
+// The capture went elsewhere while a press was in progress: the press ends as
+// a button-up would. The release that a button-up makes itself is ignored.
+void OnPressCaptureLost(void* dialog, PluginGlobals* globals);

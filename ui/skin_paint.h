@@ -24,6 +24,8 @@ void DrawDotThumbnail(void* dialog, void* dc, int id, PluginGlobals* globals);
 // whiteMargin the frame around the tile filled white. Nothing without a
 // drawing context.
 void DrawPreviewPane(PluginGlobals* globals, void* dialog, void* dc, bool whiteMargin);
+// DrawPreviewPane on a drawing context of its own.
+void RedrawPreviewPane(PluginGlobals* globals, void* dialog, bool whiteMargin);
 // The running preview's drawing of its tile (row 0 also clears the frame and
 // draws the bevel).
 void DrawPreviewTileRows(PluginGlobals* globals, void* dialog, int32_t row);
