@@ -11,6 +11,7 @@
 #include "ui/main_dialog.h"
 #include "ui/preview_pane.h"
 #include "ui/progress_dialog.h"
+#include "ui/secondary_dialogs.h"
 
 namespace {
 FileDialogAnswerer gAnswerer = nullptr;
@@ -61,6 +62,8 @@ void ShowProgressCancelling(PluginGlobals* globals) {
   if (gProgressOpen) GetWorkBlock(globals)->exportCancel = 1;
 }
 
+bool RunPsdSizeDialog(PluginGlobals*) { return false; }
+bool ChooseColour(PluginGlobals*, RgbColour16*, const char*) { return false; }
 void RunMainDialog(PluginGlobals*) {}
 void ClearMainDialogWindow() {}
 void ClearOpenWindowFlags() {}
