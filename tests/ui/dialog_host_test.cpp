@@ -1,0 +1,148 @@
+// The main dialog over the substitute host: the first preview, refreshes,
+// a host that fails the first tile, zoom and pan.
+#include <gtest/gtest.h>
+
+#include "core/plugin_records.h"
+#include "resources/resource_ids.h"
+#include "tests/support/started_run.h"
+#include "tests/ui/dialog_test_support.h"
+#include "ui/dialog_commands.h"
+#include "ui/skin_layout.h"
+
+namespace {
+HostImage PatternImage(int32_t width, int32_t height, int16_t mode) {
+  HostImage image = MakeHostImage(width, height, mode);
+  for (size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<uint8_t>((i * 37) >> 2);
+  return image;
+}
+
+// Start stopped where the host would open the dialog, and the dialog opened.
+struct HostDialog {
+  HostSession session;
+  PluginGlobals* globals = nullptr;
+  int16_t result = 0;
+  void* dialog = FakeDialogWindow();
+
+  explicit HostDialog(const HostImage& image, HostFailures failures = {}) {
+    OpenHostDocument(session, image, PluginEntryInProcess);
+    globals = StopInsideStart(session, &result);
+    session.failures = failures;  // from the dialog's own requests on
+    session.advanceStateCalls = 0;
+    ResetFake();
+    if (globals) OnInitDialog(dialog, globals);
+  }
+  ~HostDialog() { SetActiveHostSession(nullptr); }
+  ParameterBlock* Block() { return globals->parameterBlock; }
+  size_t PaneDraws() const { return session.displayCalls.size(); }
+};
+
+SkinRect RectOf(int id) {
+  SkinRect rect;
+  SkinItemRect(id, &rect);
+  return rect;
+}
+}  // namespace
+
+TEST(DialogHost, OpensWithAPreviewThatFitsTheFrame) {
+  HostDialog d(PatternImage(1200, 900, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  EXPECT_EQ(d.result, noErr);
+  EXPECT_EQ(d.globals->dialogFitReduction, 3);  // 1200 / 542 and 900 / 443 round up to 3
+  EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 3);
+  EXPECT_EQ(Fake().texts[QB_IDC_ZOOM_FULL], "33%");
+  EXPECT_TRUE(Fake().enabled[QB_IDC_ZOOM_IN]);
+  EXPECT_FALSE(Fake().enabled[QB_IDC_ZOOM_OUT]);
+
+  // The first paint shows the tile centred in the frame with white margins.
+  d.session.displayCalls.clear();
+  Fake().draws.clear();
+  OnPaintDialog(d.dialog, &d);
+  ASSERT_EQ(d.PaneDraws(), 1u);
+  const DisplayPixelsCall& shown = d.session.displayCalls[0];
+  const SkinRect frame = RectOf(QB_IDC_PREVIEW_FRAME);
+  EXPECT_EQ(shown.dstCol, (frame.left + frame.right - 400) / 2);
+  EXPECT_EQ(shown.dstRow, (frame.top + frame.bottom - 300) / 2);
+  bool margin = false;
+  for (const FakeDraw& draw : Fake().draws) margin |= draw.what == "fill" && draw.clipped;
+  EXPECT_TRUE(margin);
+}
+
+TEST(DialogHost, AFailedFirstTileLeavesADialogWithoutPreview) {
+  HostFailures failures;
+  failures.advanceStateErrorAfter = 0;
+  HostDialog d(PatternImage(300, 200, plugInModeRGBColor), failures);
+  ASSERT_NE(d.globals, nullptr);
+  EXPECT_EQ(d.result, noErr);
+  EXPECT_EQ(GetSlotByte(d.Block(), Slot::previewPossible, 1), 0);
+  d.session.displayCalls.clear();
+  OnPaintDialog(d.dialog, &d);
+  SeamSetListSelection(d.dialog, QB_IDC_MERGE, 2);
+  OnDialogCommand(d.dialog, QB_IDC_MERGE, 1);
+  EXPECT_EQ(d.Block()->slots[Slot::merge], 3);  // the rest of the dialog works
+  EXPECT_EQ(d.PaneDraws(), 0u);
+  EXPECT_FALSE(Fake().enabled[QB_IDC_ZOOM_IN]);
+}
+
+TEST(DialogHost, EditsRefreshOnceAfterTheLastKeystroke) {
+  HostDialog d(PatternImage(300, 200, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  d.session.displayCalls.clear();
+  for (const char* typed : {"1", "12", "120"}) SeamSetText(d.dialog, QB_IDC_SOFTNESS_BOX, typed);
+  EXPECT_EQ(d.PaneDraws(), 0u);
+  EXPECT_EQ(Fake().timers.count(kEditRefreshTimer), 1u);
+  OnDialogTimer(d.dialog, kEditRefreshTimer);
+  EXPECT_EQ(d.PaneDraws(), 1u);
+  EXPECT_EQ(d.Block()->slots[Slot::softness], 100);
+  EXPECT_EQ(Fake().texts[QB_IDC_SOFTNESS_BOX], "100");
+
+  SeamSetListSelection(d.dialog, QB_IDC_GLUE, 9);  // a list change renders at once
+  OnDialogCommand(d.dialog, QB_IDC_GLUE, 1);
+  EXPECT_EQ(d.PaneDraws(), 2u);
+  EXPECT_EQ(d.Block()->slots[Slot::glue], 10);
+}
+
+TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {
+  HostDialog d(PatternImage(1200, 900, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  OnDialogCommand(d.dialog, QB_IDC_ZOOM_FULL, 0);
+  EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 1);
+  EXPECT_EQ(Fake().texts[QB_IDC_ZOOM_FULL], "100%");
+  EXPECT_FALSE(Fake().enabled[QB_IDC_ZOOM_IN]);
+  EXPECT_TRUE(Fake().enabled[QB_IDC_ZOOM_OUT]);
+  const int32_t panX = d.Block()->slots[Slot::panX];
+  EXPECT_GT(panX, 0);  // the view stays on the image's centre
+
+  const SkinRect frame = RectOf(QB_IDC_PREVIEW_FRAME);
+  const int x = frame.left + 200, y = frame.top + 200;
+  OnDialogButtonDown(d.dialog, false, 0, MousePoint(x, y));
+  ASSERT_EQ(d.Block()->slots[Slot::activeControl], QB_IDC_PREVIEW_FRAME);
+  const int32_t advances = d.session.advanceStateCalls;
+  OnDialogMouseMove(d.dialog, 0, MousePoint(x + 10, y));
+  EXPECT_EQ(d.session.advanceStateCalls, advances + 1);  // one tile per move
+  EXPECT_EQ(d.Block()->slots[Slot::panX], panX - 10);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(x + 10, y));  // no movement: no tile
+  EXPECT_EQ(d.session.advanceStateCalls, advances + 1);
+
+  d.session.displayCalls.clear();
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(d.PaneDraws(), 1u);
+  EXPECT_EQ(d.Block()->slots[Slot::activeControl], -1);
+
+  OnDialogCommand(d.dialog, QB_IDC_ZOOM_OUT, 0);
+  OnDialogCommand(d.dialog, QB_IDC_ZOOM_OUT, 0);
+  EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 3);  // back at the fit: the pan is gone
+  EXPECT_EQ(d.Block()->slots[Slot::panX], 0);
+  OnDialogCommand(d.dialog, QB_IDC_ZOOM_OUT, 0);
+  EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 3);
+}
+
+TEST(DialogHost, DeepImagesShowConvertedPixels) {
+  for (int16_t mode : {plugInModeRGB48, plugInModeGray16}) {
+    HostDialog d(PatternImage(200, 100, mode));
+    ASSERT_NE(d.globals, nullptr) << mode;
+    d.session.displayCalls.clear();
+    OnPaintDialog(d.dialog, &d);
+    ASSERT_EQ(d.PaneDraws(), 1u) << mode;
+    EXPECT_EQ(d.session.displayCalls[0].map.imageMode, mode == plugInModeRGB48 ? 3 : 1);
+  }
+}

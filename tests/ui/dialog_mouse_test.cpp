@@ -1,0 +1,165 @@
+// Presses, drags, pans and releases over the main dialog's painted controls.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "resources/resource_ids.h"
+#include "tests/ui/dialog_test_support.h"
+#include "ui/control_state.h"
+#include "ui/dialog_commands.h"
+#include "ui/mouse_input.h"
+#include "ui/skin_layout.h"
+
+namespace {
+SkinRect RectOf(int id) {
+  SkinRect rect;
+  SkinItemRect(id, &rect);
+  return rect;
+}
+
+// A press as the system delivers it: button down, then the posted move.
+void Press(OpenDialog& d, int x, int y, bool right = false) {
+  Fake().postedMoves.clear();
+  OnDialogButtonDown(d.dialog, right, 0, MousePoint(x, y));
+  for (const auto& move : Fake().postedMoves) OnDialogMouseMove(d.dialog, move.first, move.second);
+}
+
+// A dialog with a preview tile in memory (no host procedures), zoomed in.
+struct PreviewDialog : OpenDialog {
+  std::vector<uint8_t> in, out;
+  PreviewDialog() {
+    SetFilterRect(0, 0, 2000, 3000);
+    record.planes = 3;
+    record.imageMode = plugInModeRGBColor;
+    record.inRect = record.outRect = Rect{0, 0, 20, 20};
+    in.assign(20 * 60, 200);
+    out.assign(20 * 60, 0);
+    record.inData = in.data();
+    record.outData = out.data();
+    record.inRowBytes = record.outRowBytes = 60;
+    record.inHiPlane = record.outHiPlane = 2;
+    globals.workWidth = globals.workHeight = 20;
+    globals.lastRow = globals.lastColumn = 19;
+    globals.fittedFrame = Rect{0, 0, 300, 400};
+    SetSlotByte(&block, Slot::previewPossible, 1, 1);
+    block.slots[Slot::previewReduction] = 2;
+    globals.fitReduction = globals.dialogFitReduction = 8;
+  }
+};
+}  // namespace
+
+TEST(DialogMouse, SliderPressJumpsDragsAndReleases) {
+  OpenDialog d;
+  const SkinRect slider = RectOf(QB_IDC_WARPING);
+  Press(d, slider.left + 5, slider.top + 3);
+  EXPECT_TRUE(Fake().captured);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], QB_IDC_WARPING);
+  EXPECT_EQ(GetControlValue(QB_IDC_WARPING), 0);
+  EXPECT_EQ(Fake().texts[QB_IDC_WARPING_BOX], "0");
+  EXPECT_TRUE(Fake().timers.empty());  // the box follows without scheduling a refresh
+
+  OnDialogMouseMove(d.dialog, 0, MousePoint(slider.right + 300, slider.top));
+  EXPECT_EQ(GetControlValue(QB_IDC_WARPING), 100);
+  EXPECT_EQ(Fake().texts[QB_IDC_WARPING_BOX], "100");
+  EXPECT_EQ(FakeLastThumbX(slider.top), slider.right - 14);
+
+  const int32_t undoBefore = d.globals.undoIndex;
+  OnDialogButtonUp(d.dialog);
+  EXPECT_FALSE(Fake().captured);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+  EXPECT_EQ(d.block.slots[Slot::warping], 100);
+  EXPECT_EQ(d.globals.undoIndex, undoBefore ^ 1);  // one state, not a second from the capture change
+  EXPECT_TRUE(Fake().postedCommands.empty());
+}
+
+TEST(DialogMouse, LostCaptureEndsTheDrag) {
+  OpenDialog d;
+  const SkinRect slider = RectOf(QB_IDC_HUE);
+  Press(d, slider.left + 40, slider.top + 2);
+  ASSERT_EQ(d.block.slots[Slot::activeControl], QB_IDC_HUE);
+  Fake().captured = false;  // another window took the mouse
+  OnDialogCaptureLost(d.dialog);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+  EXPECT_EQ(d.block.slots[Slot::hue], GetControlValue(QB_IDC_HUE));
+  const int32_t hue = GetControlValue(QB_IDC_HUE);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(slider.right, slider.top));  // no button held: no drag
+  EXPECT_EQ(GetControlValue(QB_IDC_HUE), hue);
+  OnDialogCaptureLost(d.dialog);  // nothing in progress: nothing happens
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+}
+
+TEST(DialogMouse, DotsAndLogoActOnRelease) {
+  OpenDialog d;
+  const SkinRect dot = RectOf(QB_IDC_FIRST_DOT + 3);
+  Press(d, dot.left + 2, dot.top + 2, true);
+  EXPECT_EQ(d.globals.rightClick, 1);
+  EXPECT_EQ(GetControlValue(QB_IDC_FIRST_DOT + 3) & 2, 2);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(dot.right + 40, dot.top));
+  EXPECT_EQ(GetControlValue(QB_IDC_FIRST_DOT + 3) & 2, 0);
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(Fake().postedCommands, std::vector<int>{QB_IDC_FIRST_DOT + 3});
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+
+  Fake().postedCommands.clear();
+  const SkinRect logo = RectOf(QB_IDC_LOGO);
+  Press(d, logo.left + 1, logo.top + 1);
+  EXPECT_EQ(d.globals.rightClick, 0);
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(Fake().postedCommands, std::vector<int>{QB_IDC_LOGO});
+}
+
+TEST(DialogMouse, PressesOutsideOrOnDisabledControlsDoNothing) {
+  OpenDialog d;
+  Press(d, 5, 5);
+  EXPECT_FALSE(Fake().captured);
+  const SkinRect slider = RectOf(QB_IDC_ZOOM);
+  d.work->controlEnabled[QB_IDC_ZOOM] = 0;
+  Press(d, slider.left + 30, slider.top + 1);
+  EXPECT_FALSE(Fake().captured);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+  const int32_t undoBefore = d.globals.undoIndex;
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(d.globals.undoIndex, undoBefore);
+}
+
+TEST(DialogMouse, PreviewPansOnlyWhenThereIsSomethingToPan) {
+  PreviewDialog d;
+  const SkinRect frame = RectOf(QB_IDC_PREVIEW_FRAME);
+  const int x = frame.left + 100, y = frame.top + 100;
+  OnDialogMouseMove(d.dialog, 0, MousePoint(x, y));
+  EXPECT_EQ(Fake().cursors.back(), CursorHand);
+  Press(d, x, y);
+  EXPECT_TRUE(Fake().captured);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], QB_IDC_PREVIEW_FRAME);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(x - 30, y - 10));
+  EXPECT_EQ(d.block.slots[Slot::panX], 60);
+  EXPECT_EQ(d.block.slots[Slot::panY], 20);
+  EXPECT_EQ(Fake().cursors.back(), CursorGrab);
+  EXPECT_EQ(d.out[0], 200);  // the unfiltered tile shows while panning
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+
+  // At the fit reduction, or without a preview, the press takes nothing.
+  d.block.slots[Slot::previewReduction] = 8;
+  Press(d, x, y);
+  EXPECT_FALSE(Fake().captured);
+  d.block.slots[Slot::previewReduction] = 2;
+  SetSlotByte(&d.block, Slot::previewPossible, 1, 0);
+  Press(d, x, y);
+  EXPECT_FALSE(Fake().captured);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(x, y));
+  EXPECT_EQ(Fake().cursors.back(), CursorArrow);
+}
+
+TEST(DialogMouse, PanStepIsComputedInThirtyTwoBits) {
+  PreviewDialog d;
+  d.SetFilterRect(0, 0, 32000, 32000);
+  d.globals.fittedFrame = Rect{0, 0, 10, 10};  // pan limit (160 - 10) x 200 = 30000
+  d.block.slots[Slot::previewReduction] = 200;
+  d.globals.fitReduction = d.globals.dialogFitReduction = 300;
+  const SkinRect frame = RectOf(QB_IDC_PREVIEW_FRAME);
+  Press(d, frame.left + 300, frame.top + 50);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(frame.left + 100, frame.top + 50));  // 200 x 200 = 40000
+  EXPECT_EQ(d.block.slots[Slot::panX], 30000);  // in 16 bits the step would have wrapped and pulled it to 0
+  OnDialogButtonUp(d.dialog);
+}
