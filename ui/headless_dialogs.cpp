@@ -4,6 +4,7 @@
 #include "ui/headless_dialogs.h"
 
 #include "core/plugin_records.h"
+#include "core/preview_tiles.h"
 #include "ui/alerts.h"
 #include "ui/cursors.h"
 #include "ui/dialog_paint.h"
@@ -76,3 +77,5 @@ void DrawPreviewTileInDialog(PluginGlobals*, int32_t) {}
 void SetWaitCursor() {}
 void ResetArrowCursor() {}
 void RepaintControlFrame(void*, int) {}
+void RequestDialogRepaint(void*) {}
+void ShowLoadedPresetInDialog(void*, PluginGlobals* globals) { RenderPreview(globals); }

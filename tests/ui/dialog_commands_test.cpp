@@ -229,3 +229,25 @@ TEST(DialogCommands, CancelAfterLoadRestoresEveryFieldAPresetCarries) {
   EXPECT_FLOAT_EQ(GetSlotFloat(&c.d.block, floatSlot), 0.25f);
   EXPECT_EQ(c.d.globals.dialogEndCode, 2);
 }
+
+TEST(DialogCommands, BatchRerenderFromTheThumbnailKeepsTheUsersSettings) {
+  CommandDialog c;
+  ParameterBlock tagged = c.d.block;
+  tagged.slots[Slot::hue] = 80;
+  std::swap(tagged, c.d.block);
+  PathRecord path{};
+  std::snprintf(path.path, sizeof path.path, "%s", Portable(c.folder.path + "/one z7z.kv7").c_str());
+  ASSERT_EQ(SavePresetFile(&c.d.globals, &path), kPresetFileDone);
+  std::swap(tagged, c.d.block);
+  c.Slot(Slot::hue) = 10;
+  ShowSettingsInControls(c.d.dialog, &c.d.globals);
+  {
+    FileAnswers answers({path.path});
+    c.Click(QB_IDC_DOT_THUMBNAIL, true);  // control-click: the batch re-render
+  }
+  EXPECT_EQ(c.Slot(Slot::hue), 10);
+  EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "10");
+  ParameterBlock done{};
+  EXPECT_EQ(LoadPresetIntoParameterBlock(&done, Portable(c.folder.path + "/one z7z.z3z").c_str()), kPresetFileDone);
+  EXPECT_EQ(done.slots[Slot::hue], 80);
+}
