@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native and Windows 64-bit trees, and
 # applies the filter with its default settings to every image in samples/:
-# with the native qbhost, then with qbhost.exe under Wine (no window opens,
-# so no X server is needed). Prints where the results are.
+# with the native qbhost, then with qbhost.exe under Wine; then opens the
+# dialog on the sample under Xvfb and saves its screenshot. Prints where the
+# results are.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,6 +37,19 @@ for sample in samples/*.png; do
     echo "demo: the Windows run under Wine failed for $sample; the native result stands" >&2
   fi
 done
+
+# The dialog on the sample, under a virtual X server: a short script waits for
+# the preview, takes a screenshot and presses OK.
+dialog_shot=$out_dir/dialog.png
+dialog_script=$out_dir/dialog-script.txt
+printf 'wait 800\nshot Z:%s\nkey enter\n' "$dialog_shot" >"$dialog_script"
+if xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  "$wine" build/win64/qbhost.exe apply "Z:$root/samples/sample.png" "Z:$out_dir/sample-dialog-ok.png" \
+  --dialog-script "Z:$dialog_script"; then
+  results+=("$dialog_shot  (the dialog under Xvfb; OK wrote $out_dir/sample-dialog-ok.png)")
+else
+  echo "demo: the dialog run under Xvfb failed; see the messages above" >&2
+fi
 
 echo
 echo "demo: the filter applied to samples/ (default settings, and blend mode overlay):"
