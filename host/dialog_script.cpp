@@ -161,6 +161,14 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
     if (!ok) why = "close takes about or info";
     return ok;
   }
+  if (verb == "press") {
+    a.verb = ScriptVerb::Press;
+    const bool ok =
+        n == 3 && (w[1] == "about" || w[1] == "info" || w[1] == "psd" || w[1] == "file") && ParseNumber(w[2], a.id);
+    if (ok) a.which = w[1];
+    if (!ok) why = "press takes about, info, psd or file and a button id";
+    return ok;
+  }
   if (verb == "snap") {
     a.verb = ScriptVerb::Snap;
     const bool ok = n >= 3 && (w[1] == "about" || w[1] == "info" || w[1] == "psd" || w[1] == "file");

@@ -20,6 +20,8 @@
 //                           width and height typed when given, then OK
 //   close about|info        close the about box or the info picture (waits
 //                           for it to appear)
+//   press about|info|psd|file ID
+//                           press button ID of a small dialog (waits for it)
 //   snap about|info|psd|file FILE.png
 //                           a small dialog's client area as an RGB PNG (waits
 //                           for it to appear)
@@ -28,7 +30,7 @@
 #include <string>
 #include <vector>
 
-enum class ScriptVerb { Type, Select, Click, Drag, Hover, Key, Wait, Shot, Print, File, Psd, Close, Snap };
+enum class ScriptVerb { Type, Select, Click, Drag, Hover, Key, Wait, Shot, Print, File, Psd, Close, Snap, Press };
 enum class ScriptPrint { Control, Settings, Counts, Rect };
 
 struct ScriptAction {
@@ -42,7 +44,7 @@ struct ScriptAction {
   int32_t x1 = 0, x2 = 0, y = -1;  // drag; y -1: the control's middle
   bool escape = false;             // key: escape, else enter
   ScriptPrint print = ScriptPrint::Control;
-  std::string which;                // close, snap: about, info, psd or file
+  std::string which;                // close, snap, press: about, info, psd or file
   bool cancel = false;              // file, psd: press Cancel
   int32_t pick = 0;                 // file pick: the item, 0 none
   int32_t width = -1, height = -1;  // psd: the size to type, -1 none

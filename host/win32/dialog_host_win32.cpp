@@ -157,7 +157,7 @@ HWND SmallDialog(const std::string& which) {
 std::string SmallDialogOf(const ScriptAction& a) {
   if (a.verb == ScriptVerb::File) return "file";
   if (a.verb == ScriptVerb::Psd) return "psd";
-  if (a.verb == ScriptVerb::Close || a.verb == ScriptVerb::Snap) return a.which;
+  if (a.verb == ScriptVerb::Close || a.verb == ScriptVerb::Snap || a.verb == ScriptVerb::Press) return a.which;
   return "";
 }
 
@@ -170,6 +170,8 @@ bool AnswerSmallDialog(const ScriptAction& a, HWND target, std::string& why) {
   };
   if (a.verb == ScriptVerb::Close) {
     PostMessageA(target, WM_CLOSE, 0, 0);
+  } else if (a.verb == ScriptVerb::Press) {
+    press(a.id);
   } else if (a.cancel) {
     press(IDCANCEL);
   } else if (a.verb == ScriptVerb::File && a.pick > 0) {

@@ -69,10 +69,10 @@ TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
   std::string error;
   ASSERT_TRUE(
       ParseDialogScript("file Z:\\out dir\\a b.kv7\nfile cancel\npsd custom 640 480\npsd same\n"
-                        "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\n",
+                        "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\npress about 5\n",
                         a, error))
       << error;
-  ASSERT_EQ(a.size(), 9u);
+  ASSERT_EQ(a.size(), 10u);
   EXPECT_EQ(a[0].verb, ScriptVerb::File);
   EXPECT_EQ(a[0].text, "Z:\\out dir\\a b.kv7");
   EXPECT_FALSE(a[0].cancel);
@@ -93,6 +93,9 @@ TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
   EXPECT_EQ(a[8].verb, ScriptVerb::File);
   EXPECT_EQ(a[8].pick, 2);
   EXPECT_EQ(a[0].pick, 0);
+  EXPECT_EQ(a[9].verb, ScriptVerb::Press);
+  EXPECT_EQ(a[9].which, "about");
+  EXPECT_EQ(a[9].id, 5);
 }
 
 TEST(DialogScriptTest, NamesTheLineOfABadAction) {
@@ -123,6 +126,7 @@ TEST(DialogScriptTest, NamesTheLineOfABadAction) {
       {"close", "line 1: close takes about or info"},
       {"close psd", "line 1: close takes about or info"},
       {"snap about", "line 1: snap takes about, info, psd or file and a file name"},
+      {"press about", "line 1: press takes about, info, psd or file and a button id"},
       {"snap main x.png", "line 1: snap takes about, info, psd or file and a file name"},
   };
   for (const auto& c : cases) {
