@@ -75,10 +75,12 @@ INT_PTR CALLBACK InfoBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-void ShowAboutBox() {
+void ShowAboutBox() { ShowAboutBoxOwned(nullptr); }
+
+void ShowAboutBoxOwned(HWND owner) {
   SmallDialogState& state = SmallDialogs();
   if (state.aboutOpen) return;
-  RunModuleDialog("ABOUTBOX", nullptr, AboutDialogProc, 0);
+  RunModuleDialog("ABOUTBOX", owner, AboutDialogProc, 0);
   // Whichever way the box ended (or failed to open), it is closed now.
   state.aboutOpen = false;
   state.about = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/module_instance.h"
 #include "ui/control_table.h"
 #include "ui/skin_paint.h"
+#include "ui/win32/dc_routines.h"
 #include "ui/win32/gdi_guards.h"
 #include "ui/window_geometry.h"
 
@@ -17,23 +18,13 @@ constexpr uint32_t kDarkEdge = 0x808080;
 
 SkinRect ToSkinRect(const WindowRect& r) { return SkinRect{r.top, r.left, r.bottom, r.right}; }
 
-// The control's rectangle in its dialog's client coordinates.
-WindowRect ControlRect(HWND dialog, int controlId) {
-  RECT area{};
-  if (HWND control = GetDlgItem(dialog, controlId)) {
-    GetWindowRect(control, &area);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
-  }
-  return WindowRect{area.left, area.top, area.right, area.bottom};
-}
-
 }  // namespace
 
 void DrawBitmapPushButton(HWND dialog, int controlId, const DRAWITEMSTRUCT* item) {
   WindowDcGuard window(dialog);
   HDC dc = window.dc;
   if (!dc || !item) return;
-  const WindowRect control = ControlRect(dialog, controlId);
+  const WindowRect control = GetControlRect(dialog, controlId);
   // Everything stays inside the control, a larger bitmap included.
   SavedDcGuard saved(dc);
   IntersectClipRect(dc, control.left, control.top, control.right, control.bottom);

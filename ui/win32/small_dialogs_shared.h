@@ -27,6 +27,9 @@ struct SmallDialogState {
 
 SmallDialogState& SmallDialogs();
 
+// The about box owned by a window (ShowAboutBox has no owner).
+void ShowAboutBoxOwned(HWND owner);
+
 // Brings an open dialog in front of the others.
 void BringDialogToTop(HWND dialog);
 // Fills a dialog's client area white (the pictures' background).
