@@ -233,6 +233,7 @@ void RunPreviewRender(PluginGlobals* globals) {
   if (*globals->result == noErr && HostHasAdvanceState(record) && HostHasDisplayPixels(record) && record->inData) {
     RenderAllRows(globals);
   }
+  OnRenderFinished(globals);
 }
 
 void ResetPreviewPan(PluginGlobals* globals) {

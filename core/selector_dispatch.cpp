@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/band_jobs.h"
 #include "core/core_utils.h"
 #include "core/filter_run.h"
 #include "core/module_variant.h"
@@ -209,6 +210,7 @@ void OnContinueSelector(PluginGlobals* globals) {
       SetStripRects(globals);
       return;
     }
+    OnRenderFinished(globals);
     EndRunAndClearRects(globals);
     return;
   }
@@ -221,6 +223,7 @@ void OnContinueSelector(PluginGlobals* globals) {
       if (*result != noErr) break;
     }
   }
+  OnRenderFinished(globals);
   EndRunAndClearRects(globals);
 }
 
