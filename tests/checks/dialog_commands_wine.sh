@@ -140,6 +140,34 @@ assert layers == ['layer 1'], layers
 assert psd.composite() is not None
 PY
 
+# --- Dismissed prompts change nothing and leave every button working.
+forget_state
+run cancels 0 <<EOF
+wait 300
+print settings
+click 75
+psd cancel
+wait 200
+click 75
+psd same
+file cancel
+wait 200
+click 22
+file cancel
+wait 200
+click 24
+file cancel
+wait 200
+click 75
+psd proportions
+file cancel
+wait 200
+print settings
+key enter
+EOF
+[[ $(line cancels stripes= 1) == $(line cancels stripes= 2) ]] || fail "cancels: the settings changed"
+[[ $(ls "$out"/*.psd) == "$out/out.psd" ]] || fail "cancels: a PSD file was written"
+
 # --- "^" writes the presets page of a folder, a right-click on the thumbnail
 # the memory-dots page; the about box opens the maker's page and closes.
 forget_state
