@@ -1,5 +1,6 @@
-// The dialog preview: a 546 x 446 frame over a 6000 x 4000 image at the
-// default settings, as the dialog renders it after every change.
+// The dialog preview: the 546 x 447 preview frame over a 6000 x 4000 image,
+// as the dialog renders it after every change; the argument is the
+// complexity (0 is the default).
 #include <benchmark/benchmark.h>
 
 #include "core/filter_run.h"
@@ -8,6 +9,7 @@
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
 #include "tests/support/started_run.h"
+#include "ui/preview_pixels.h"
 
 namespace {
 void PreviewRender(benchmark::State& state) {
@@ -23,11 +25,13 @@ void PreviewRender(benchmark::State& state) {
   }
 
   Rect imageRect{0, 0, 4000, 6000};
-  Rect frame{0, 0, 450, 550};  // the preview control; the fit insets it by 2
+  Rect frame;
+  GetPreviewFrameRect(nullptr, &frame);  // the preview control; the fit insets it by 2
   FitPreviewFrame(globals, &imageRect, &frame, &globals->fittedFrame);
   int32_t reduction = 1;
   ComputePreviewReduction(&imageRect, &frame, &reduction, globals);
   globals->parameterBlock->slots[Slot::renderTarget] = 1;
+  globals->parameterBlock->slots[Slot::complexity] = static_cast<int32_t>(state.range(0));
   RequestPreviewTile(globals, reduction);
   for (auto _ : state) {
     RunPreviewRender(globals);
@@ -37,5 +41,5 @@ void PreviewRender(benchmark::State& state) {
   state.counters["tile_px"] = globals->workWidth * globals->workHeight;
   SetActiveHostSession(nullptr);
 }
-BENCHMARK(PreviewRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewRender)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 }  // namespace

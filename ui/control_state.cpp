@@ -149,6 +149,8 @@ void ShowValueInControl(void* dialog, int id, float value) {
 double ReadValueFromControl(void* dialog, int id) {
   ControlTableEntry entry;
   if (GetBoundSlider(id, &entry)) {
+    // Without a window there is no box to read: the slider keeps its value.
+    if (!dialog) return GetControlValue(entry.ownId);
     const double typed = GetEditNumber(dialog, entry.editPartner);
     const double value = std::clamp(typed, static_cast<double>(entry.minimum), static_cast<double>(entry.maximum));
     if (value != typed) SetEditNumber(dialog, entry.editPartner, value);

@@ -113,3 +113,10 @@ void OnDotThumbnailClick(PluginGlobals* globals, void* window, bool* refresh) {
     RecallMemoryDot(globals, window, GetWorkBlock(globals)->shownDot, refresh);
   }
 }
+
+void StoreOpeningSettingsInDot(void* dialog, PluginGlobals* globals) {
+  const int index = FindFreeDot(globals);
+  if (index < 0) return;
+  StoreMemoryDot(globals, dialog, index);
+  ShowDotThumbnail(globals, dialog, index);
+}

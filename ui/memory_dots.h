@@ -48,3 +48,7 @@ void OnMemoryDotClick(PluginGlobals* globals, void* window, int index, bool* ref
 // the control key re-renders the tagged presets of a folder, a plain click
 // recalls the dot shown (the 32-bit module recalls on every click).
 void OnDotThumbnailClick(PluginGlobals* globals, void* window, bool* refresh);
+
+// The opening settings go into the first dot that is not kept, whose
+// thumbnail is then shown; nothing when all are kept.
+void StoreOpeningSettingsInDot(void* dialog, PluginGlobals* globals);

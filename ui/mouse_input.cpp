@@ -58,7 +58,7 @@ void PressPreview(int id, void* dialog, intptr_t lParam, PluginGlobals* globals)
 
 bool gReleasingCapture = false;
 
-void ReleaseCapture(void* dialog) {
+void ReleasePressCapture(void* dialog) {
   gReleasingCapture = true;
   SeamReleaseMouse(dialog);
   gReleasingCapture = false;
@@ -187,7 +187,7 @@ void TrackHover(void* dialog, PluginGlobals* globals, uintptr_t, intptr_t lParam
 }
 
 void OnButtonUp(void* dialog, PluginGlobals* globals) {
-  ReleaseCapture(dialog);
+  ReleasePressCapture(dialog);
   int32_t& active = ActiveControl(globals);
   const int32_t id = active;
   if (IsMemoryDotControl(id) && (GetControlValue(id) & 2)) SetControlValue(dialog, id, GetControlValue(id) & ~2);

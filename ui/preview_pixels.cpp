@@ -11,7 +11,6 @@
 #include "image/pixel_accessors.h"
 #include "resources/resource_ids.h"
 #include "sdk/host_kit.h"
-#include "ui/memory_dots.h"
 #include "ui/skin_layout.h"
 
 namespace {
@@ -284,11 +283,4 @@ void DrawImageBufferScaled(void*, const Rect* destination, const ImageBuffer* im
   map.planeBytes = 1;
   map.baseAddr = pixels.buffer.data;
   record->displayPixels(&map, &map.bounds, destination->top, destination->left, dc);
-}
-
-void StoreOpeningSettingsInDot(void* dialog, PluginGlobals* globals) {
-  const int index = FindFreeDot(globals);
-  if (index < 0) return;
-  StoreMemoryDot(globals, dialog, index);
-  ShowDotThumbnail(globals, dialog, index);
 }

@@ -44,4 +44,3 @@ struct ScaledSampling {
 ScaledSampling PlanScaledSampling(const ImageBuffer* image, int32_t x0, int32_t y0, int32_t step);
 void DrawImageBufferScaled(void* dialog, const Rect* destination, const ImageBuffer* image, int32_t x0, int32_t y0,
                            int32_t step, PluginGlobals* globals, void* dc);
-void StoreOpeningSettingsInDot(void* dialog, PluginGlobals* globals);

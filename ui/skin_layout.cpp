@@ -5,7 +5,6 @@
 #include "core/module_variant.h"
 #include "resources/resource_ids.h"
 #include "ui/control_table.h"
-#include "ui/main_dialog_model.h"
 
 namespace {
 struct SkinTable {
@@ -107,17 +106,6 @@ void SkinItemRect(int id, SkinRect* rect) {
   }
 }
 
-void LayoutMainDialog(void* dialog) {
-  SetMainDialogWindow(dialog);
-  SeamSizeDialogClient(dialog, kSkinWidth, kSkinHeight);
-  for (int id = 1; id <= 200; ++id) {
-    SkinRect rect;
-    SkinItemRect(id, &rect);
-    if (IsListKindControl(id)) rect.bottom = rect.top + kDroppedListHeight;
-    SeamMoveControl(dialog, id, &rect);
-  }
-}
-
 const char* GetLabelText(int32_t labelKind) {
   static const char* const kTexts[] = {"E",
                                        "Stripes",
@@ -154,6 +142,12 @@ int32_t SliderValueAt(const SkinRect* slider, int32_t x, int32_t minimum, int32_
   const int32_t travel = std::max(slider->right - slider->left - 14, 1);
   const int32_t value = minimum + (x - slider->left - 1) * range / travel;
   return std::clamp(value, minimum, maximum);
+}
+
+SkinRect CentreInRect(const SkinRect* rect, int32_t width, int32_t height) {
+  const int32_t left = (rect->left + rect->right - width) / 2;
+  const int32_t top = (rect->top + rect->bottom - height) / 2;
+  return SkinRect{top, left, top + height, left + width};
 }
 
 bool SkinRectContains(const SkinRect* rect, int32_t x, int32_t y) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ui/dialog_seam.h"
+#include "ui/dialog_seam.h"  // SkinRect
 
 constexpr int kSkinWidth = 889;
 constexpr int kSkinHeight = 616;
@@ -16,9 +16,6 @@ constexpr int kDroppedListHeight = 616;
 // The rectangle of an id with the module's adjustments (64-bit: buttons grow
 // 2 pixels up and left, "%" 2 up, lists 19 wider); zero above 145.
 void SkinItemRect(int id, SkinRect* rect);
-// Moves the dialog's windows onto their skin rectangles and records the
-// dialog as the main dialog window.
-void LayoutMainDialog(void* dialog);
 // The caption of a label kind; "-undef string-" for unknown kinds.
 const char* GetLabelText(int32_t labelKind);
 
@@ -26,5 +23,7 @@ const char* GetLabelText(int32_t labelKind);
 int32_t SliderThumbX(const SkinRect* slider, int32_t value, int32_t minimum, int32_t maximum);
 // The value under mouse x (already moved 4 to the left) on a slider, clamped.
 int32_t SliderValueAt(const SkinRect* slider, int32_t x, int32_t minimum, int32_t maximum);
+// Where a picture of width x height sits when centred in rect.
+SkinRect CentreInRect(const SkinRect* rect, int32_t width, int32_t height);
 // Whether a point lies in a rectangle (right and bottom outside).
 bool SkinRectContains(const SkinRect* rect, int32_t x, int32_t y);

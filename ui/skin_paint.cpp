@@ -37,6 +37,19 @@ void ShowCursorState(DialogCursor cursor) {
 }
 }  // namespace
 
+void LayoutMainDialog(void* dialog) {
+  SetMainDialogWindow(dialog);
+  SeamSizeDialogClient(dialog, kSkinWidth, kSkinHeight);
+  for (int id = 1; id <= 200; ++id) LayoutControl(dialog, id);
+}
+
+void LayoutControl(void* dialog, int id) {
+  SkinRect rect;
+  SkinItemRect(id, &rect);
+  if (IsListKindControl(id)) rect.bottom = rect.top + kDroppedListHeight;
+  SeamMoveControl(dialog, id, &rect);
+}
+
 void PaintDialogBackground(void*, void* dc, bool whiteFill) {
   if (!dc) return;
   const SkinRect client = ItemRect(0);
@@ -151,14 +164,9 @@ void DrawPreviewPane(PluginGlobals* globals, void* dialog, void* dc, bool whiteM
                                {frame.left - 1, frame.top - 1}};
   SeamDrawLines(dc, outline, 5, kColourBlack);
   const PSPixelMap map = DescribeOutputTile(globals);
-  const int32_t width = map.bounds.right - map.bounds.left, height = map.bounds.bottom - map.bounds.top;
-  const int32_t x = (control.left + control.right - width) / 2;
-  const int32_t y = (control.top + control.bottom - height) / 2;
-  DisplayPreviewPixels(globals, &map, &map.bounds, y, x, dc);
-  if (whiteMargin) {
-    const SkinRect image{y, x, y + height, x + width};
-    SeamFillRect(dc, &frame, kColourWhite, &image);
-  }
+  const SkinRect image = CentreInRect(&control, map.bounds.right - map.bounds.left, map.bounds.bottom - map.bounds.top);
+  DisplayPreviewPixels(globals, &map, &map.bounds, image.top, image.left, dc);
+  if (whiteMargin) SeamFillRect(dc, &frame, kColourWhite, &image);
 }
 
 void RedrawPreviewPane(PluginGlobals* globals, void* dialog, bool whiteMargin) {
@@ -180,9 +188,8 @@ void DrawPreviewTileRows(PluginGlobals* globals, void* dialog, int32_t row) {
   frame.top -= 1;
   if (row == 0) DrawBevelFrame(dc, &frame, kBevelShadow, kBevelLight, 0xFFFFFF);
   const PSPixelMap map = DescribeOutputTile(globals);
-  const int32_t x = (control.left + control.right - (map.bounds.right - map.bounds.left)) / 2;
-  const int32_t y = (control.top + control.bottom - (map.bounds.bottom - map.bounds.top)) / 2;
-  DisplayPreviewPixels(globals, &map, &map.bounds, y, x, dc);
+  const SkinRect image = CentreInRect(&control, map.bounds.right - map.bounds.left, map.bounds.bottom - map.bounds.top);
+  DisplayPreviewPixels(globals, &map, &map.bounds, image.top, image.left, dc);
   SeamEndDrawing(dialog, dc);
 }
 
@@ -195,6 +202,13 @@ void DrawBevelFrame(void* dc, const SkinRect* rect, uint32_t first, uint32_t sec
   const SkinPoint shaded[] = {{rect->right, rect->top + 1}, {rect->right, rect->bottom}, {rect->left, rect->bottom}};
   SeamDrawLines(dc, lit, 4, first & mask);
   SeamDrawLines(dc, shaded, 3, second & mask);
+}
+
+void DrawRightBottomEdges(void* dc, const SkinRect* rect, uint32_t colour) {
+  if (!dc) return;
+  const SkinPoint edges[] = {
+      {rect->right - 1, rect->top}, {rect->right - 1, rect->bottom - 1}, {rect->left - 1, rect->bottom - 1}};
+  SeamDrawLines(dc, edges, 3, colour);
 }
 
 void DrawPercentBar(void* dc, const SkinRect* rect, int32_t percent) {

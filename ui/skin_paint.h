@@ -9,6 +9,11 @@
 
 struct PluginGlobals;
 
+// Moves the dialog's windows onto their skin rectangles and records the
+// dialog as the main dialog window.
+void LayoutMainDialog(void* dialog);
+// The layout of one control.
+void LayoutControl(void* dialog, int id);
 void PaintDialogBackground(void* dialog, void* dc, bool whiteFill);
 void PaintControl(int id, void* dialog, void* dc, PluginGlobals* globals);
 void RepaintAllControls(void* dialog, void* dc, PluginGlobals* globals);
@@ -35,6 +40,8 @@ void DrawControlText(const SkinRect* rect, int32_t alignment, const char* text, 
                      void* dc);
 // Left and top edges in first & mask, right and bottom edges in second & mask.
 void DrawBevelFrame(void* dc, const SkinRect* rect, uint32_t first, uint32_t second, uint32_t mask);
+// The right and bottom edges of rect in one colour.
+void DrawRightBottomEdges(void* dc, const SkinRect* rect, uint32_t colour);
 // The percent bar: black outline, black over the first percent of the width.
 void DrawPercentBar(void* dc, const SkinRect* rect, int32_t percent);
 

@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
 #include "ui/control_state.h"
+#include "ui/control_table.h"
 #include "ui/dialog_commands.h"
 #include "ui/skin_layout.h"
 #include "ui/skin_paint.h"
@@ -242,4 +243,55 @@ TEST(DialogPainting, LabelsSlidersAndCursors) {
   RestoreArrowCursor();  // already the arrow: nothing
   ASSERT_EQ(Fake().cursors.size(), 2u);
   EXPECT_EQ(Fake().cursors[1], CursorArrow);
+}
+
+TEST(DialogSmallRoutines, TextsColoursAndValues) {
+  OpenDialog d;
+  StoreControlText(d.dialog, &d.globals, 1, QB_IDC_PRESET_NAME, "kept text");
+  EXPECT_STREQ(d.block.controlTexts[1], "kept text");
+  StoreControlText(d.dialog, &d.globals, 3, QB_IDC_PRESET_NAME, "none");  // only three strings
+  EXPECT_EQ(ChooseLabelColour(QB_IDC_LABEL_HUE).red, 0xD800);
+  EXPECT_EQ(ChooseLabelColour(QB_IDC_ZOOM_FULL).blue, 0xD300);
+  EXPECT_EQ(ChooseLabelColour(QB_IDC_PRESET_NAME).red, 0xC500);
+  SetControlExtras(40, 1, 2, 3);
+  int32_t a, b, c;
+  GetControlExtras(40, &a, &b, &c);
+  EXPECT_EQ(a + b + c, 6);
+  GetControlExtras(500, &a, &b, &c);
+  EXPECT_EQ(a, 0);
+  for (int id : {18, 22, 24, 32, 33, 34, 777}) EXPECT_TRUE(IsPreviewOrFileCommand(id)) << id;
+  EXPECT_FALSE(IsPreviewOrFileCommand(36));
+  EXPECT_EQ(FindComboItem(2003), 3);
+  EXPECT_EQ(FindComboItem(1999), -1);
+  EXPECT_STREQ(GetComboItemText(QB_IDC_MERGE, 2), "2");
+  EXPECT_EQ(GetComboItemText(QB_IDC_MERGE, 5), nullptr);
+  SeamSetText(d.dialog, 3, "-99999999999x");
+  EXPECT_EQ(GetEditInteger(d.dialog, 3), INT32_MIN);
+  SetEditInteger(d.dialog, 3, 640);
+  EXPECT_EQ(GetEditInteger(d.dialog, 3), 640);
+  const SkinRect control{0, 0, 100, 50};
+  const SkinRect centred = CentreInRect(&control, 21, 10);
+  EXPECT_EQ(centred.left, 14);
+  EXPECT_EQ(centred.top, 45);
+}
+
+TEST(DialogSmallRoutines, PercentBarFillsItsShare) {
+  ResetFake();
+  const SkinRect bar{10, 20, 30, 220};
+  int dc = 0;
+  const struct { int percent, filledRight; } cases[] = {{50, 120}, {150, 220}, {-3, 20}};
+  for (const auto& c : cases) {
+    Fake().draws.clear();
+    DrawPercentBar(&dc, &bar, c.percent);
+    ASSERT_GE(Fake().draws.size(), 2u);
+    EXPECT_EQ(Fake().draws[1].id, static_cast<int>(kColourBlack));
+    EXPECT_EQ(Fake().draws[1].rect.right, c.filledRight) << c.percent;
+  }
+}
+
+TEST(DialogBinding, ReadingWithoutAWindowKeepsTheValues) {
+  OpenDialog d;
+  ReadSettingsFromControls(nullptr, &d.globals);
+  EXPECT_EQ(d.block.slots[Slot::overlap], 75);
+  EXPECT_EQ(d.block.slots[Slot::shape], 1);
 }

@@ -7,6 +7,7 @@
 #include "tests/ui/dialog_test_support.h"
 #include "ui/control_state.h"
 #include "ui/dialog_commands.h"
+#include "ui/memory_dots.h"
 #include "ui/mouse_input.h"
 #include "ui/skin_layout.h"
 
@@ -162,4 +163,27 @@ TEST(DialogMouse, PanStepIsComputedInThirtyTwoBits) {
   OnDialogMouseMove(d.dialog, 0, MousePoint(frame.left + 100, frame.top + 50));  // 200 x 200 = 40000
   EXPECT_EQ(d.block.slots[Slot::panX], 30000);  // in 16 bits the step would have wrapped and pulled it to 0
   OnDialogButtonUp(d.dialog);
+}
+
+TEST(DialogMouse, DotPicturesByStateKeptAndPress) {
+  const struct {
+    int32_t state, kept;
+    bool pressed;
+    int bitmap;
+  } cases[] = {{0, 0, false, 203}, {0, 1, true, 210},  {1, 0, false, 213}, {1, 1, true, 216},
+               {2, 0, true, 211},  {2, 1, false, 208}, {7, 0, false, 203}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetMemoryDotBitmap(c.state, c.kept, c.pressed), c.bitmap) << c.state << c.kept << c.pressed;
+  }
+  OpenDialog d;
+  d.work->dotStates[4] = 1;
+  d.work->dotKept[4] = 1;
+  Fake().draws.clear();
+  const SkinRect dot = RectOf(QB_IDC_FIRST_DOT + 4);
+  Press(d, dot.left + 1, dot.top + 1);
+  ASSERT_FALSE(Fake().draws.empty());
+  EXPECT_EQ(Fake().draws.back().id, 216);  // pressed and inside
+  EXPECT_EQ(Fake().draws.back().rect.top, dot.top + 2);
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(Fake().draws.back().id, 215);
 }

@@ -4,6 +4,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
+#include "ui/skin_paint.h"
 
 namespace {
 void ExpectRect(int id, int left, int top, int right, int bottom) {
