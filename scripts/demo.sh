@@ -43,6 +43,10 @@ done
 dialog_shot=$out_dir/dialog.png
 dialog_script=$out_dir/dialog-script.txt
 printf 'wait 800\nshot Z:%s\nkey enter\n' "$dialog_shot" >"$dialog_script"
+# A Wine session started without a display cannot open windows: let the one of
+# the runs above end first, and this one end before anything else uses Wine.
+wineserver=/usr/lib/wine/wineserver64
+"$wineserver" -w
 if xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   "$wine" build/win64/qbhost.exe apply "Z:$root/samples/sample.png" "Z:$out_dir/sample-dialog-ok.png" \
   --dialog-script "Z:$dialog_script"; then
@@ -50,6 +54,7 @@ if xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
 else
   echo "demo: the dialog run under Xvfb failed; see the messages above" >&2
 fi
+"$wineserver" -w
 
 echo
 echo "demo: the filter applied to samples/ (default settings, and blend mode overlay):"

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -40,7 +41,6 @@ struct ScriptPlayer {
   size_t next = 0;  // the next action to start
   std::deque<Step> steps;
   UINT_PTR timer = 0;
-  bool busy = false;
   bool failed = false;
   bool dialogSeen = false;
   std::string error;
@@ -95,10 +95,23 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-BOOL CALLBACK FindMainDialog(HWND window, LPARAM found) {
-  char name[16] = {};
+std::string ClassOf(HWND window) {
+  char name[64] = {};
   GetClassNameA(window, name, sizeof(name));
-  if (std::string(name) == "#32770" && GetWindow(window, GW_OWNER) == gPlayer.hostWindow &&
+  return name;
+}
+
+// A control's class, also when a versioned class of the common controls
+// ("6.0.0.0!Edit") stands for it.
+bool IsClass(HWND window, const char* name) {
+  std::string actual = ClassOf(window);
+  size_t bang = actual.rfind('!');
+  if (bang != std::string::npos) actual.erase(0, bang + 1);
+  return lstrcmpiA(actual.c_str(), name) == 0;
+}
+
+BOOL CALLBACK FindMainDialog(HWND window, LPARAM found) {
+  if (ClassOf(window) == "#32770" && GetWindow(window, GW_OWNER) == gPlayer.hostWindow &&
       GetDlgItem(window, kPreviewControl)) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
@@ -208,14 +221,6 @@ bool ControlRect(HWND dialog, HWND control, RECT& rect) {
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
   return true;
 }
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof(name));
-  return name;
-}
-
-bool IsClass(HWND window, const char* name) { return lstrcmpiA(ClassOf(window).c_str(), name) == 0; }
 
 std::string WindowText(HWND window) {
   char text[512] = {};
@@ -410,8 +415,7 @@ void FailScript(HWND dialog, int32_t line, const std::string& why) {
 }
 
 void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
-  if (gPlayer.busy) return;  // a nested loop of our own action: wait for it
-  gPlayer.busy = true;
+  // One tick at a time: the timer is armed again only when this one is done.
   KillTimer(nullptr, gPlayer.timer);
   gPlayer.timer = 0;
   HWND dialog = MainDialog();
@@ -451,7 +455,6 @@ void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   }
   bool more = !gPlayer.failed && (!gPlayer.steps.empty() || gPlayer.next < gPlayer.actions.size() || dialog);
   if (more) ArmTimer(delay);
-  gPlayer.busy = false;
 }
 
 void ArmTimer(DWORD delay) { gPlayer.timer = SetTimer(nullptr, 0, delay, OnScriptTick); }
@@ -465,8 +468,11 @@ bool OpenDialogHost(HostSession& session, const std::vector<ScriptAction>& scrip
   windowClass.lpszClassName = "QbhostWindow";
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "qbhost", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 320, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+  // As large as the screen, like an editor's main window: the plug-in centres
+  // its dialog on it.
+  HWND window =
+      CreateWindowExA(0, windowClass.lpszClassName, "qbhost", WS_OVERLAPPEDWINDOW, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                      GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, windowClass.hInstance, nullptr);
   if (!window) {
     error = "cannot create the host window (is there a display?)";
     return false;

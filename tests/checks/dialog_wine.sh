@@ -129,6 +129,7 @@ type 7 150
 print 10
 print 7
 print counts
+shot Z:$out/typing-150.png
 wait 1400
 print 7
 print counts
@@ -147,6 +148,7 @@ EOF
 [[ $(line typing "10:") == "10: 100" ]] || fail "slider 10 after typing 150: '$(line typing 10:)'"
 [[ $(line typing "7:" 1) == "7: 150" ]] || fail "the box changed before the refresh: '$(line typing 7: 1)'"
 [[ $(line typing "7:" 2) == "7: 100" ]] || fail "the box a second later: '$(line typing 7: 2)'"
+shots thumb "$out/typing-150.png" 0 100
 c0=$(count typing 1) c1=$(count typing 2) c2=$(count typing 3) c3=$(count typing 4) c4=$(count typing 5)
 echo "typing: displayPixels counts $c0 $c1 $c2 $c3 $c4"
 render=$((c2 - c1))
@@ -171,6 +173,9 @@ shot Z:$out/slider-max.png
 click 45
 print 45
 print 50
+hover 121
+click 121 right ctrl
+click 16
 print settings
 key enter
 EOF
@@ -220,22 +225,42 @@ print counts
 drag 18 400 200 200
 print counts
 shot Z:$out/pan-moved.png
+select 43 2
+print counts
 key enter
 EOF
 echo "pan: zoom caption $(line pan 34:)"
 a=$(line pan counts: 1 | sed 's/counts: advanceState=\([0-9]*\).*/\1/')
 b=$(line pan counts: 2 | sed 's/counts: advanceState=\([0-9]*\).*/\1/')
 [[ $b -gt $a ]] || fail "panning requested no tile ($a -> $b)"
+# Each of the drag's four moves shows the unfiltered tile once; the release
+# renders the effect once, as a list change does.
+d1=$(count pan 1) d2=$(count pan 2) d3=$(count pan 3)
+echo "pan: displayPixels $d1 -> $d2 over the drag, one render draws $((d3 - d2))"
+[[ $((d2 - d1)) == $((4 + d3 - d2)) ]] || fail "the drag drew $((d2 - d1)) times, not four moves and one render"
 shots differ "$out/pan-zoomed.png" "$out/pan-moved.png" 332 15 874 458
 input=$sample
 
 # --- Deep and float images show a preview like the 8-bit one.
-for mode in rgb48 rgb96 gray16; do
+for mode in rgb48 rgb96 gray16 gray; do
   printf 'wait 300\nshot Z:%s\nkey enter\n' "$out/mode-$mode-shot.png" | run "mode-$mode" 0 --mode "$mode"
   shots preview "$out/mode-$mode-shot.png" white
 done
+# A float image greys the blend-mode list and "N": neither takes a choice.
+printf 'wait 300\nselect 26 5\nclick 36\nprint 26\nprint settings\nkey enter\n' | run float-glue 0 --mode rgb96
+[[ $(line float-glue "26:") == "26: normal" ]] || fail "the float image's blend list changed: $(line float-glue 26:)"
+line float-glue stripes= | grep -q " glue=1 " || fail "float image: $(line float-glue stripes=)"
 shots same-preview "$out/defaults-shot.png" "$out/mode-rgb48-shot.png" 3
 shots same-preview "$out/defaults-shot.png" "$out/mode-rgb96-shot.png" 3
+
+# --- The 64-bit module runs its dialog in its own activation context (manifest 2).
+printf 'wait 200\nkey escape\n' >"$out/actctx.script"
+WINEDEBUG=+actctx "$QB_WINE" "$exe" apply "Z:$sample" "Z:$out/actctx.png" --dialog-script "Z:$out/actctx.script" \
+  >/dev/null 2>"$out/actctx.err" || true
+grep -q 'looking for res #0002 in module .*Quillabrand64.8bf' "$out/actctx.err" ||
+  fail "the module's manifest was not read for an activation context"
+grep -q 'RtlActivateActivationContextEx' "$out/actctx.err" || fail "no activation context was activated"
+echo "actctx: the dialog ran in the module's activation context"
 
 # --- Script errors name their line and write nothing.
 printf 'wait 100\nclick 999\n' | run badid 2

@@ -7,7 +7,7 @@
 # QB_WIN64 / QB_WIN32 are build directories holding Quillabrand64.8bf and
 # Quillabrand32.8bf (defaults: build/win64 and build/win32 under the repository).
 # Exports checked: PluginMain (64-bit) and ENTRYPOINT (32-bit). The 32-bit
-# module's second export, DudaderoProc, is not checked here yet.
+# module's second export, DudaderoProc, is checked by dialog_modules.sh.
 # Exit status 0 when everything matches, 1 on a mismatch, 2 when a module or
 # the tool is missing.
 set -u

@@ -15,6 +15,7 @@
 #include "ui/preview_pane.h"
 #include "ui/skin_paint.h"
 #include "ui/win32/activation_context.h"
+#include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
 
 #if defined(_WIN64)
@@ -91,6 +92,11 @@ extern "C" INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wPara
     case WM_CAPTURECHANGED:
       OnDialogCaptureLost(dialog);
       return 0;
+    case WM_SETCURSOR:
+      // The class arrow would replace the hand or grab the model chose.
+      if (LOWORD(lParam) != HTCLIENT || GetCursorState() == CursorArrow) return 0;
+      SeamShowCursor(GetCursorState());
+      return AnswerDialogMessage(dialog, TRUE);
     default:
       return 0;
   }
@@ -110,6 +116,7 @@ void RunMainDialog(PluginGlobals* globals) {
   const PlatformData* platform = globals->filterRecord->platformData;
   HWND owner = platform ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
   INT_PTR result = RunModuleDialog("VEVAREDERAZIZERUD", owner, DudaderoForwarder, reinterpret_cast<LPARAM>(globals));
+  SmallDialogs().fileDialogOpen = false;
   SetMainDialogWindow(nullptr);
   globals->dialogWindow = nullptr;
   for (HICON icon : gDialogIcons) DestroyIcon(icon);
