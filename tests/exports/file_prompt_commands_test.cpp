@@ -11,6 +11,7 @@
 #include "files/preset_file.h"
 #include "files/psd_export.h"
 #include "files/state_files.h"
+#include "image/image_buffer.h"
 #include "files/web_links.h"
 #include "tests/exports/exports_fixture.h"
 #include "ui/file_dialogs.h"
@@ -171,4 +172,21 @@ TEST(FilePromptCommands, MemoryDotsPageIsWrittenWhereTheUserSays) {
   EXPECT_EQ(ExportMemoryDotsPage(run.globals, nullptr), 0);
   EXPECT_EQ(gRequests.back().file, "Quillabrand memory dots.html");
   EXPECT_EQ(gOpened, std::vector<std::string>{page});
+}
+
+TEST(FilePromptCommands, DotThumbnailsReplaceTheirPictureWithoutLeavingBuffers) {
+  StartedRun run(PatternImage(8, 8, 3), Rect{0, 0, 8, 8});
+  ASSERT_EQ(SaveMemoryDot(run.globals, 3), 0);
+  PathRecord path;
+  ASSERT_EQ(MemoryDotPath(&path, 3, 0), 0);
+  ImageBuffer* image = &run.globals->workBlock->dotThumbnail;
+  ASSERT_TRUE(LoadMemoryDotThumbnail(&path, image, run.globals, 88));
+  const size_t afterOne = CountLiveBuffers(run.session);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(LoadMemoryDotThumbnail(&path, image, run.globals, 88));
+  EXPECT_EQ(CountLiveBuffers(run.session), afterOne);
+  EXPECT_EQ(image->levelWidth[0], 88);
+  PathRecord missing;
+  ASSERT_EQ(MemoryDotPath(&missing, 17, 0), 0);
+  EXPECT_FALSE(LoadMemoryDotThumbnail(&missing, image, run.globals, 88));
+  EXPECT_EQ(image->levelWidth[0], 88) << "a missing file leaves the picture";
 }
