@@ -196,8 +196,11 @@ void SeamDrawText(void* dc, const SkinRect* rect, const char* text, uint32_t col
   SavedDcGuard saved(Dc(dc));  // colour and background mode come back
   SetTextColor(Dc(dc), colour);
   SetBkMode(Dc(dc), TRANSPARENT);
+  // Drawn from the top-left without a clip, as the dialog's text routine
+  // draws: a right-aligned caption wider than its label shows whole, reaching
+  // further left (see NEEDS_FROM_MODEL.md for the preset name's own clip).
   RECT area = ToRect(rect);
-  DrawTextA(Dc(dc), text, -1, &area, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(Dc(dc), text, -1, &area, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void CenterDialog(void* window) { CenterWindowOverParent(Window(window), false); }
