@@ -34,7 +34,7 @@ bool RerenderPreset(PluginGlobals* globals, void* dialog, const PathRecord* path
   if (LoadPresetFile(globals, path) != kPresetFileDone) return false;
   std::snprintf(GetParameterBlock(globals)->presetName, kPathFieldSize, "%s", name);
   ShowLoadedPresetInDialog(dialog, globals);
-  CaptureThumbnail(globals);
+  CaptureDialogThumbnail(globals);
   return SavePresetFile(globals, path) == kPresetFileDone;
 }
 

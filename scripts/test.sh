@@ -19,7 +19,7 @@ fi
 # The tests that feed hostile input to the readers run again under the
 # address and undefined-behaviour sanitizers.
 echo "test: sanitizer pass"
-sanitized=(test_files test_host test_image test_core test_jpeg test_exports)
+sanitized=(test_files test_host test_image test_core test_jpeg test_exports test_ui)
 cmake -S . -B build/asan -G Ninja -DQB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQB_SOURCE_CACHE="$root/build/_src" >/dev/null
 cmake --build build/asan -j "$(nproc)" --target "${sanitized[@]}"
 for test in "${sanitized[@]}"; do

@@ -176,7 +176,7 @@ void OnFileAndDotCommand(PluginGlobals* globals, void* dialog, int id, bool* ref
   int index;
   switch (id) {
     case QB_IDC_SAVE:
-      CaptureThumbnail(globals);
+      CaptureDialogThumbnail(globals);
       NormalizePresetFileName(block->presetName);
       SavePresetWithDialog(globals);
       RepaintControl(dialog, QB_IDC_PRESET_NAME);

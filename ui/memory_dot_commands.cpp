@@ -55,7 +55,7 @@ void KeepDotStored(PluginGlobals* globals, int index) {
 
 void StoreMemoryDot(PluginGlobals* globals, void* window, int index) {
   if (!IsDotIndex(index)) return;
-  CaptureThumbnail(globals);
+  CaptureDialogThumbnail(globals);
   SaveMemoryDot(globals, index);
   MarkCurrentDot(globals, window, index);
   GetWorkBlock(globals)->hoveredDot = -1;
