@@ -156,9 +156,9 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
   }
   if (verb == "close") {
     a.verb = ScriptVerb::Close;
-    bool ok = n == 2 && (w[1] == "about" || w[1] == "info");
+    bool ok = n == 2 && (w[1] == "about" || w[1] == "info" || w[1] == "progress");
     if (ok) a.which = w[1];
-    if (!ok) why = "close takes about or info";
+    if (!ok) why = "close takes about, info or progress";
     return ok;
   }
   if (verb == "press") {

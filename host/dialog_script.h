@@ -18,8 +18,9 @@
 //   psd same|proportions|custom [W H] | psd cancel
 //                           answer the next PSD size dialog: the choice, the
 //                           width and height typed when given, then OK
-//   close about|info        close the about box or the info picture (waits
-//                           for it to appear)
+//   close about|info|progress
+//                           close the about box, the info picture or the
+//                           progress dialog (waits for it to appear)
 //   press about|info|psd|file ID
 //                           press button ID of a small dialog (waits for it)
 //   snap about|info|psd|file FILE.png

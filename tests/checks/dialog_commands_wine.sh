@@ -140,6 +140,19 @@ assert layers == ['layer 1'], layers
 assert psd.composite() is not None
 PY
 
+# --- The progress dialog closed before its job starts: no export, and the
+# dialog goes on.
+run progress-closed 0 <<EOF
+wait 300
+click 75
+psd same
+file $win\\closed.psd
+close progress
+wait 1500
+key enter
+EOF
+[[ ! -e $out/closed.psd ]] || fail "progress-closed: the export ran after its dialog was closed"
+
 # --- Dismissed prompts change nothing and leave every button working.
 forget_state
 run cancels 0 <<EOF
