@@ -149,9 +149,9 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
     for (int i = 0; i < 3 && n >= 2; ++i)
       if (w[1] == choices[i]) a.id = 10 + i;
     a.cancel = n == 2 && w[1] == "cancel";
-    bool ok =
-        a.cancel || (a.id >= 10 && (n == 2 || (n == 4 && ParseNumber(w[2], a.width) && ParseNumber(w[3], a.height))));
-    if (!ok) why = "psd takes same, proportions or custom with an optional W H, or cancel";
+    bool ok = a.cancel || (a.id >= 10 && (n == 2 || (n == 3 && ParseNumber(w[2], a.width)) ||
+                                          (n == 4 && ParseNumber(w[2], a.width) && ParseNumber(w[3], a.height))));
+    if (!ok) why = "psd takes same, proportions or custom with an optional W [H], or cancel";
     return ok;
   }
   if (verb == "close") {

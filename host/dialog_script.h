@@ -15,7 +15,7 @@
 //                           or Cancel (waits for the dialog to appear)
 //   file pick N             select the N-th file of its list (1-based), as a
 //                           click in the list would; the dialog stays open
-//   psd same|proportions|custom [W H] | psd cancel
+//   psd same|proportions|custom [W [H]] | psd cancel
 //                           answer the next PSD size dialog: the choice, the
 //                           width and height typed when given, then OK
 //   close about|info|progress

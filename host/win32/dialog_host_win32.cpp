@@ -203,12 +203,11 @@ bool AnswerSmallDialog(const ScriptAction& a, HWND target, std::string& why) {
     press(IDOK);
   } else {
     SendMessageA(GetDlgItem(target, a.id), BM_CLICK, 0, 0);
-    if (a.width >= 0) {
-      // Typed: the box has the focus while its text changes.
-      for (auto [box, value] : {std::pair<int, int32_t>{3, a.width}, {4, a.height}}) {
-        SetFocus(GetDlgItem(target, box));
-        SetDlgItemTextA(target, box, std::to_string(value).c_str());
-      }
+    // Typed: the box has the focus while its text changes.
+    for (auto [box, value] : {std::pair<int, int32_t>{3, a.width}, {4, a.height}}) {
+      if (value < 0) continue;
+      SetFocus(GetDlgItem(target, box));
+      SetDlgItemTextA(target, box, std::to_string(value).c_str());
     }
     press(IDOK);
   }

@@ -140,6 +140,22 @@ assert layers == ['layer 1'], layers
 assert psd.composite() is not None
 PY
 
+# --- Same proportions: the height follows the width typed (the sample is 480 x 320).
+run proportions 0 <<EOF
+wait 300
+click 75
+psd proportions 240
+file $win\\half.psd
+wait 1500
+key enter
+EOF
+"$QB_PYTHON" -c "
+import sys
+from psd_tools import PSDImage
+p = PSDImage.open(sys.argv[1])
+sys.exit(0 if (p.width, p.height) == (240, 160) else 'size %dx%d' % (p.width, p.height))" "$out/half.psd" ||
+  fail "proportions: the height did not follow the width"
+
 # --- The progress dialog closed before its job starts: no export, and the
 # dialog goes on.
 run progress-closed 0 <<EOF
@@ -155,6 +171,7 @@ EOF
 
 # --- Dismissed prompts change nothing and leave every button working.
 forget_state
+files_before=$(ls "$out")
 run cancels 0 <<EOF
 wait 300
 print settings
@@ -179,7 +196,8 @@ print settings
 key enter
 EOF
 [[ $(line cancels stripes= 1) == $(line cancels stripes= 2) ]] || fail "cancels: the settings changed"
-[[ $(ls "$out"/*.psd) == "$out/out.psd" ]] || fail "cancels: a PSD file was written"
+[[ $(ls "$out" | grep -v '^cancels') == $(grep -v '^cancels' <<<"$files_before") ]] ||
+  fail "cancels: a file was written"
 
 # --- "^" writes the presets page of a folder, a right-click on the thumbnail
 # the memory-dots page; the about box opens the maker's page and closes.

@@ -67,12 +67,12 @@ TEST(DialogScriptTest, ParsesEveryAction) {
 TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
   std::vector<ScriptAction> a;
   std::string error;
-  ASSERT_TRUE(
-      ParseDialogScript("file Z:\\out dir\\a b.kv7\nfile cancel\npsd custom 640 480\npsd same\n"
-                        "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\npress about 5\n",
-                        a, error))
+  ASSERT_TRUE(ParseDialogScript(
+      "file Z:\\out dir\\a b.kv7\nfile cancel\npsd custom 640 480\npsd same\n"
+      "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\npress about 5\npsd proportions 240\n",
+      a, error))
       << error;
-  ASSERT_EQ(a.size(), 10u);
+  ASSERT_EQ(a.size(), 11u);
   EXPECT_EQ(a[0].verb, ScriptVerb::File);
   EXPECT_EQ(a[0].text, "Z:\\out dir\\a b.kv7");
   EXPECT_FALSE(a[0].cancel);
@@ -96,6 +96,9 @@ TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
   EXPECT_EQ(a[9].verb, ScriptVerb::Press);
   EXPECT_EQ(a[9].which, "about");
   EXPECT_EQ(a[9].id, 5);
+  EXPECT_EQ(a[10].id, 11);
+  EXPECT_EQ(a[10].width, 240);
+  EXPECT_EQ(a[10].height, -1);
 }
 
 TEST(DialogScriptTest, NamesTheLineOfABadAction) {
@@ -120,9 +123,8 @@ TEST(DialogScriptTest, NamesTheLineOfABadAction) {
       {"hover 3 4", "line 1: hover takes one ID"},
       {"file", "line 1: file takes a path, pick N or cancel"},
       {"file pick 0", "line 1: file pick takes an item from 1"},
-      {"psd", "line 1: psd takes same, proportions or custom with an optional W H, or cancel"},
-      {"psd bigger", "line 1: psd takes same, proportions or custom with an optional W H, or cancel"},
-      {"psd custom 300", "line 1: psd takes same, proportions or custom with an optional W H, or cancel"},
+      {"psd", "line 1: psd takes same, proportions or custom with an optional W [H], or cancel"},
+      {"psd bigger", "line 1: psd takes same, proportions or custom with an optional W [H], or cancel"},
       {"close", "line 1: close takes about, info or progress"},
       {"close psd", "line 1: close takes about, info or progress"},
       {"snap about", "line 1: snap takes about, info, psd or file and a file name"},
