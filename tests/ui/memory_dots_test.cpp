@@ -10,6 +10,7 @@
 #include "tests/ui/dialog_test_support.h"
 #include "tests/ui/temp_folder_scope.h"
 #include "ui/control_state.h"
+#include "ui/skin_layout.h"
 
 namespace {
 constexpr int kDot0 = QB_IDC_FIRST_DOT;
@@ -147,6 +148,23 @@ TEST(MemoryDots, KeptFlagsReachTheNextRunThroughTheMap) {
   EXPECT_EQ(next.work->dotStates[4], kDotStored);
   EXPECT_EQ(next.work->dotStates[6], kDotEmpty);
   EXPECT_EQ(next.work->dotStates[0], kDotCurrent) << "the opening settings again";
+}
+
+TEST(MemoryDots, HoveringShowsTheThumbnailOfAStoredDotAndAnEmptyOneClearsIt) {
+  DotDialog c;
+  c.Click(kDot0 + 3, Plain);
+  auto hover = [&c](int id) {
+    SkinRect rect;
+    SkinItemRect(id, &rect);
+    OnDialogMouseMove(c.d.dialog, 0, MousePoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+  };
+  hover(kDot0);  // the opening settings' dot
+  EXPECT_EQ(c.work->shownDot, 0);
+  hover(kDot0 + 3);
+  EXPECT_EQ(c.work->shownDot, 3);
+  hover(kDot0 + 9);  // empty
+  EXPECT_EQ(c.work->shownDot, -1);
+  EXPECT_EQ(c.work->dotThumbnail.tileCount, 0);
 }
 
 TEST(MemoryDots, BitmapsByStateKeptAndPress) {
