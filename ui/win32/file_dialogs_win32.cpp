@@ -96,7 +96,7 @@ UINT_PTR CALLBACK PresetOpenHookProc(HWND hook, UINT message, WPARAM, LPARAM lPa
 }
 
 // Paints rows of RGB bytes into a window's rectangle.
-void PaintWindowPixels(void* window, const Rect* rect, const uint8_t* rgb) {
+void PaintRgbRowsIntoWindow(void* window, const Rect* rect, const uint8_t* rgb) {
   HWND target = static_cast<HWND>(window);
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;
   if (!target || width <= 0 || height <= 0) return;
@@ -186,7 +186,7 @@ int32_t ShowOpenFileDialog(char* file, char* fileTitle, char* folder, int32_t ty
   HGLOBAL childTemplate = nullptr;
   if (type == kPresetFiles && globals) {
     ClearThumbnail(globals);
-    SetWindowPixelPainter(PaintWindowPixels);
+    SetWindowPixelPainter(PaintRgbRowsIntoWindow);
     if (HRSRC found = FindResourceA(Module(), kPresetOpenTemplate, MAKEINTRESOURCEA(5) /* RT_DIALOG */)) {
       childTemplate = LoadResource(Module(), found);
     }
