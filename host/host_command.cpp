@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "host/filter_module.h"
+#include "host/host_files.h"
 #include "host/host_session.h"
 #include "host/host_settings.h"
 #include "host/png_file.h"
@@ -28,6 +31,7 @@ bool ParseRect(const std::string& text, int32_t rect[4]) {
   for (int i = 0; i < 4; ++i) {
     errno = 0;
     char* end = nullptr;
+    if (*at < '0' || *at > '9') return false;  // no blanks or signs, which strtol would take
     long v = std::strtol(at, &end, 10);
     if (end == at || errno != 0 || v < 0 || v > kMaxImageSide) return false;
     rect[i] = static_cast<int32_t>(v);
@@ -66,11 +70,43 @@ int RunInfo(const HostCommand& c) {
   return kExitSuccess;
 }
 
+// The image and the record are written beside their targets and moved over
+// them only once both are complete: a failed write changes neither.
+bool WriteOutputs(const HostCommand& c, const HostSession& session, std::string& error) {
+  OutputFile image, record;
+  bool recordWanted = !c.record.empty() && session.hasRecordedDescriptor;
+  bool ok = BeginOutputFile(c.output, image, error);
+  if (ok && !WritePngStream(image.file, session.result, error)) {
+    error = "cannot write " + c.output + ": " + error;
+    ok = false;
+  }
+  if (ok && recordWanted) {
+    ok = BeginOutputFile(c.record, record, error);
+    if (ok && std::fputs(FormatDescriptorText(session.recordedDescriptor).c_str(), record.file) < 0) {
+      error = "cannot write " + c.record + ": " + std::strerror(errno);
+      ok = false;
+    }
+  }
+  if (!ok) {
+    AbandonOutputFile(image);
+    AbandonOutputFile(record);
+    return false;
+  }
+  if (!FinishOutputFile(image, error)) {
+    AbandonOutputFile(record);
+    return false;
+  }
+  return !recordWanted || FinishOutputFile(record, error);
+}
+
 int RunApply(const HostCommand& c) {
 #ifndef _WIN32
   if (c.dialog) return Fail(kExitUsage, "--dialog needs the Windows module and qbhost.exe");
 #endif
   std::string error;
+  // A target that cannot be written costs no run.
+  if (!ProbeOutputFile(c.output, error)) return Fail(kExitUsage, error);
+  if (!c.record.empty() && !ProbeOutputFile(c.record, error)) return Fail(kExitUsage, "--record: " + error);
   HostImage image;
   if (!ReadPngFile(c.input, image, error)) return Fail(kExitUsage, error);
   if (c.imageMode >= 0 && c.imageMode != image.imageMode) image = ConvertHostImage(image, c.imageMode);
@@ -90,8 +126,8 @@ int RunApply(const HostCommand& c) {
   int status = kExitSuccess;
   {
     HostSession session;
-    OpenHostDocument(session, image, module.entry);
-    session.selection = mask;
+    OpenHostDocument(session, std::move(image), module.entry);
+    session.selection = std::move(mask);
     if (c.hasRect)
       session.filterRect =
           Rect{static_cast<int16_t>(c.rect[1]), static_cast<int16_t>(c.rect[0]),
@@ -112,13 +148,11 @@ int RunApply(const HostCommand& c) {
         text += ": " + std::string(reinterpret_cast<const char*>(session.errorString + 1), session.errorString[0]);
       if (outcome.result == userCanceledErr) text += " (cancelled)";
       status = Fail(kExitFilterFailed, text);
-    } else if (!WritePngFile(c.output, session.result, error)) {
-      status = Fail(kExitUsage, error);
-    } else if (!c.record.empty()) {
-      if (!session.hasRecordedDescriptor)
+    } else {
+      session.source = HostImage{};  // the run is over: only its result is written
+      if (!c.record.empty() && !session.hasRecordedDescriptor)
         std::fprintf(stderr, "qbhost: the filter recorded no parameters; %s not written\n", c.record.c_str());
-      else if (!WriteDescriptorFile(c.record, session.recordedDescriptor, error))
-        status = Fail(kExitUsage, error);
+      if (!WriteOutputs(c, session, error)) status = Fail(kExitUsage, error);
     }
   }
   UnloadFilterModule(module);
