@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "host/filter_module.h"
@@ -70,35 +69,6 @@ int RunInfo(const HostCommand& c) {
   return kExitSuccess;
 }
 
-// The image and the record are written beside their targets and moved over
-// them only once both are complete: a failed write changes neither.
-bool WriteOutputs(const HostCommand& c, const HostSession& session, std::string& error) {
-  OutputFile image, record;
-  bool recordWanted = !c.record.empty() && session.hasRecordedDescriptor;
-  bool ok = BeginOutputFile(c.output, image, error);
-  if (ok && !WritePngStream(image.file, session.result, error)) {
-    error = "cannot write " + c.output + ": " + error;
-    ok = false;
-  }
-  if (ok && recordWanted) {
-    ok = BeginOutputFile(c.record, record, error);
-    if (ok && std::fputs(FormatDescriptorText(session.recordedDescriptor).c_str(), record.file) < 0) {
-      error = "cannot write " + c.record + ": " + std::strerror(errno);
-      ok = false;
-    }
-  }
-  if (!ok) {
-    AbandonOutputFile(image);
-    AbandonOutputFile(record);
-    return false;
-  }
-  if (!FinishOutputFile(image, error)) {
-    AbandonOutputFile(record);
-    return false;
-  }
-  return !recordWanted || FinishOutputFile(record, error);
-}
-
 int RunApply(const HostCommand& c) {
 #ifndef _WIN32
   if (c.dialog) return Fail(kExitUsage, "--dialog needs the Windows module and qbhost.exe");
@@ -139,6 +109,7 @@ int RunApply(const HostCommand& c) {
     session.showProgressBar = true;
     if (c.about) CallAbout(session);
     FilterRunOutcome outcome = RunFilter(session, c.dialog);
+    session.source = HostImage{};  // only the result is written: the copy the run read goes first
     if (!outcome.hostError.empty()) {
       status = Fail(kExitFilterFailed, outcome.hostError);
     } else if (outcome.result != noErr) {
@@ -148,11 +119,13 @@ int RunApply(const HostCommand& c) {
         text += ": " + std::string(reinterpret_cast<const char*>(session.errorString + 1), session.errorString[0]);
       if (outcome.result == userCanceledErr) text += " (cancelled)";
       status = Fail(kExitFilterFailed, text);
-    } else {
-      session.source = HostImage{};  // the run is over: only its result is written
-      if (!c.record.empty() && !session.hasRecordedDescriptor)
+    } else if (!WritePngFile(c.output, session.result, error)) {
+      status = Fail(kExitUsage, error);
+    } else if (!c.record.empty()) {
+      if (!session.hasRecordedDescriptor)
         std::fprintf(stderr, "qbhost: the filter recorded no parameters; %s not written\n", c.record.c_str());
-      if (!WriteOutputs(c, session, error)) status = Fail(kExitUsage, error);
+      else if (!WriteDescriptorFile(c.record, session.recordedDescriptor, error))
+        status = Fail(kExitUsage, error);
     }
   }
   UnloadFilterModule(module);

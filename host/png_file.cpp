@@ -279,6 +279,25 @@ bool EncodePng(FILE* file, const HostImage& image, std::vector<uint8_t>& row, Pn
   return true;
 }
 
+// Into an open file; the error names what failed.
+bool WritePngStream(FILE* file, const HostImage& image, std::string& error) {
+  if (image.planes != 1 && image.planes != 3) {
+    error = "cannot write an image of " + std::to_string(image.planes) + " planes";
+    return false;
+  }
+  // Float data has no PNG form: it is written at 16 bits.
+  HostImage converted;
+  if (image.depth == 32) converted = ConvertHostImage(image, image.planes == 3 ? plugInModeRGB48 : plugInModeGray16);
+  const HostImage& data = image.depth == 32 ? converted : image;
+  std::vector<uint8_t> row(static_cast<size_t>(data.width) * (data.planes + 1) * (data.depth / 8));
+  PngError pngError{};
+  if (!EncodePng(file, data, row, pngError)) {
+    error = pngError.message;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadPngFile(const std::string& path, HostImage& image, std::string& error) {
@@ -315,24 +334,6 @@ bool ReadPngFile(const std::string& path, HostImage& image, std::string& error) 
     return false;
   }
   image = std::move(decode.image);
-  return true;
-}
-
-bool WritePngStream(FILE* file, const HostImage& image, std::string& error) {
-  if (image.planes != 1 && image.planes != 3) {
-    error = "cannot write an image of " + std::to_string(image.planes) + " planes";
-    return false;
-  }
-  // Float data has no PNG form: it is written at 16 bits.
-  HostImage converted;
-  if (image.depth == 32) converted = ConvertHostImage(image, image.planes == 3 ? plugInModeRGB48 : plugInModeGray16);
-  const HostImage& data = image.depth == 32 ? converted : image;
-  std::vector<uint8_t> row(static_cast<size_t>(data.width) * (data.planes + 1) * (data.depth / 8));
-  PngError pngError{};
-  if (!EncodePng(file, data, row, pngError)) {
-    error = pngError.message;
-    return false;
-  }
   return true;
 }
 

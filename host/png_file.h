@@ -1,6 +1,5 @@
 // PNG in and out for the host's document (8- and 16-bit, grey and RGB).
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,6 @@ bool ReadPngFile(const std::string& path, HostImage& image, std::string& error);
 // PNG, with the alpha plane when the image has one. The file is built
 // beside the target and replaces it only when complete.
 bool WritePngFile(const std::string& path, const HostImage& image, std::string& error);
-// The same into an open file; the error names what failed.
-bool WritePngStream(FILE* file, const HostImage& image, std::string& error);
 
 // Reads a selection mask: a greyscale PNG of the given size, as 8-bit values.
 bool ReadMaskPngFile(const std::string& path, int32_t width, int32_t height, std::vector<uint8_t>& mask,
