@@ -1,6 +1,7 @@
-// Preset files (".kv7"), read as Load reads them, in both read modes. A
-// read that fails changes nothing; any read leaves every setting in range;
-// the preview mode never changes a setting.
+// Preset files (".kv7"), read as Load reads them, in both read modes, and
+// as qbhost's --preset reads them. A read that fails changes nothing; any
+// read leaves every setting in range; the preview mode never changes a
+// setting.
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "fuzz_support.h"
@@ -28,5 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(ImagePixels(&plugin.globals->thumbnail) == thumbnail);
     }
   }
+  // qbhost's --preset: into a parameter block alone.
+  ParameterBlock block;
+  WriteEffectDefaults(&block);
+  block.slots[Slot::randomSeed] = 5;
+  const ParameterBlock before = block;
+  const int16_t result = LoadPresetIntoParameterBlock(&block, path.c_str());
+  FUZZ_CHECK(EffectSettingsInRange(&block));
+  if (result != kPresetFileDone) FUZZ_CHECK(std::memcmp(&before, &block, sizeof block) == 0);
   return 0;
 }
