@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,7 @@
   } while (0)
 
 // The scratch folder, made once and set as TMPDIR so that the state files
-// land in it; ends with "/".
+// land in it and never in the user's own; ends with "/". Removed at exit.
 inline const std::string& FuzzScratchFolder() {
   static const std::string folder = [] {
     const char* base = std::getenv("TMPDIR");
@@ -40,6 +41,11 @@ inline const std::string& FuzzScratchFolder() {
     setenv("TMPDIR", pattern.c_str(), 1);
     return pattern + "/";
   }();
+  static const int removed = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
+  (void)removed;
   return folder;
 }
 
@@ -81,6 +87,7 @@ struct FuzzPlugin {
   std::unique_ptr<PluginGlobals> globals = std::make_unique<PluginGlobals>();
 
   FuzzPlugin() {
+    FuzzScratchFolder();  // before any state file is named
     SetModuleVariant(ModuleVariant64);
     BuildKernelTables(&work->kernelTables);
     WriteEffectDefaults(block.get());
