@@ -20,9 +20,9 @@ constexpr uint32_t kMaxChunkBytes = 8u * 1024 * 1024;
 constexpr uint64_t kMaxDeflateRatio = 1032;
 // Far above what the largest image the host takes needs; offsets stay in a long.
 constexpr int64_t kMaxPngFileBytes = 0x7FFFFFFF;
-// zlib level 2 with the Paeth filter on every row: about five times the
+// zlib level 2 with the Paeth filter on every row: about six times the
 // speed of libpng's defaults (level 6, the best of five filters chosen row
-// by row) for files about a sixth larger.
+// by row) for files a sixth to a fifth larger (bench/png_file.cpp).
 constexpr int kPngCompressionLevel = 2;
 constexpr int kPngFilters = PNG_FILTER_PAETH;
 
