@@ -24,25 +24,9 @@ for key in htmlfile http https; do
   "$QB_WINE" reg add "HKLM\\Software\\Classes\\$key\\shell\\open\\command" /ve /d "$recorder" /f >/dev/null 2>&1
 done
 
-forget_state() { rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Quillabrand* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/Quillabrand*; }
-
-# run NAME STATUS [qbhost options] < script: runs the dialog with the script
-# on stdin, expects the exit status, keeps stdout in $out/NAME.out.
-run() {
-  local name=$1 want=$2
-  shift 2
-  cat >"$out/$name.script"
-  local status=0
-  "$QB_WINE" "$exe" apply "Z:$sample" "Z:$out/$name.png" --dialog-script "Z:$out/$name.script" "$@" \
-    >"$out/$name.raw" 2>"$out/$name.err" || status=$?
-  tr -d '\r' <"$out/$name.raw" >"$out/$name.out"
-  if [[ $status != "$want" ]]; then
-    cat "$out/$name.out" "$out/$name.err"
-    fail "$name: exit status $status, expected $want"
-  fi
-  echo "$name: exit $status"
-}
-line() { grep "^$2" "$out/$1.out" | sed -n "${3:-1}p"; }
+input=$sample
+# shellcheck source=tests/checks/dialog_common.bash
+source "$QB_SOURCE/tests/checks/dialog_common.bash"
 setting() { line "$1" glue= "${3:-1}" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2; }
 
 # --- Save through the save dialog; a later --preset run gives the same pixels.

@@ -15,26 +15,10 @@ input=$sample
 shots() { "$QB_PYTHON" "$QB_SOURCE/tests/checks/dialog_shots.py" "$@"; }
 fail() { echo "dialog_wine: FAIL: $*"; exit 1; }
 
-# run NAME STATUS [qbhost options] < script: runs the dialog with the script
-# on stdin, expects the exit status, keeps stdout in $out/NAME.out.
-run() {
-  local name=$1 want=$2
-  shift 2
-  cat >"$out/$name.script"
-  # Every scenario starts from the defaults: no cached settings, undo or dot files.
-  rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Quillabrand* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/Quillabrand*
-  local status=0
-  "$QB_WINE" "$exe" apply "Z:$input" "Z:$out/$name.png" --dialog-script "Z:$out/$name.script" "$@" \
-    >"$out/$name.raw" 2>"$out/$name.err" || status=$?
-  tr -d '\r' <"$out/$name.raw" >"$out/$name.out"
-  if [[ $status != "$want" ]]; then
-    cat "$out/$name.out" "$out/$name.err"
-    fail "$name: exit status $status, expected $want"
-  fi
-  echo "$name: exit $status"
-}
-# line NAME PREFIX: the printed line of the scenario that starts with PREFIX (the n-th with a third argument).
-line() { grep "^$2" "$out/$1.out" | sed -n "${3:-1}p"; }
+# Every scenario starts from the defaults: no cached settings, undo or dot files.
+forget_each_run=1
+# shellcheck source=tests/checks/dialog_common.bash
+source "$QB_SOURCE/tests/checks/dialog_common.bash"
 count() { line "$1" counts: "$2" | sed 's/.*displayPixels=//'; }
 
 # --- Layout: every window where its skin rectangle says, lists full, icons shown.
