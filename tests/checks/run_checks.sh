@@ -37,13 +37,22 @@ stop_wine() { "$wineserver" -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
 echo "checks: creating Wine prefix $WINEPREFIX"
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-if ! "$QB_WINE" wineboot --init >"$root/build/wineboot.log" 2>&1; then
-  echo "checks: could not create the Wine prefix (log: $root/build/wineboot.log)"
-  exit 1
+# A prefix made while another Wine starts up elsewhere on the machine can come
+# out without its system libraries; a second try from scratch makes it whole.
+make_prefix() {
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$QB_WINE" wineboot --init >"$root/build/wineboot.log" 2>&1 && "$wineserver" -w &&
+    ! grep -q "could not load kernel32.dll" "$root/build/wineboot.log"
+}
+if ! make_prefix; then
+  stop_wine
+  sleep 5
+  if ! make_prefix; then
+    echo "checks: could not create the Wine prefix (log: $root/build/wineboot.log)"
+    exit 1
+  fi
 fi
-"$wineserver" -w
 
 if [[ $# -gt 0 ]]; then
   names=("$@")
