@@ -179,6 +179,17 @@ void SeamDrawLines(void* dc, const SkinPoint* points, int count, uint32_t colour
   for (int i = 1; i < count; ++i) LineTo(Dc(dc), points[i].x, points[i].y);
 }
 
+int SeamBeginClip(void* dc, const SkinRect* rect) {
+  if (!dc || !rect) return 0;
+  const int saved = SaveDC(Dc(dc));
+  if (saved) IntersectClipRect(Dc(dc), rect->left, rect->top, rect->right, rect->bottom);
+  return saved;
+}
+
+void SeamEndClip(void* dc, int saved) {
+  if (dc && saved) RestoreDC(Dc(dc), saved);
+}
+
 int SeamMeasureText(void* dc, const char* text) {
   if (!dc || !text) return 0;
   GdiObjectGuard font(CreateDialogFont());
