@@ -234,6 +234,7 @@ void RunPreviewRender(PluginGlobals* globals) {
   if (*globals->result == noErr && HostHasAdvanceState(record) && HostHasDisplayPixels(record) && record->inData) {
     RenderAllRows(globals);
   }
+  OnRenderFinished(&globals->bandJobs);
 }
 
 void ResetPreviewPan(PluginGlobals* globals) {

@@ -204,6 +204,7 @@ void OnContinueSelector(PluginGlobals* globals) {
       SetStripRects(globals);
       return;
     }
+    OnRenderFinished(&globals->bandJobs);
     EndRunAndClearRects(globals);
     return;
   }
@@ -216,6 +217,7 @@ void OnContinueSelector(PluginGlobals* globals) {
       if (*result != noErr) break;
     }
   }
+  OnRenderFinished(&globals->bandJobs);
   EndRunAndClearRects(globals);
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/preview_tiles.h"
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files/preset_thumbnail.h"
@@ -34,9 +33,8 @@ bool RerenderPreset(PluginGlobals* globals, void* dialog, const PathRecord* path
   // Only a complete, valid preset is saved again: anything else keeps its bytes.
   if (LoadPresetFile(globals, path) != kPresetFileDone) return false;
   std::snprintf(GetParameterBlock(globals)->presetName, kPathFieldSize, "%s", name);
-  RenderPreview(globals);
-  RepaintControlFrame(dialog, QB_IDC_PREVIEW_FRAME);
-  CaptureThumbnail(globals);
+  ShowLoadedPresetInDialog(dialog, globals);
+  CaptureDialogThumbnail(globals);
   return SavePresetFile(globals, path) == kPresetFileDone;
 }
 
@@ -65,6 +63,7 @@ void RerenderTaggedPresets(PluginGlobals* globals, void* dialog, const char* fol
     // a spare file that cannot be written loses nothing.
     const ParameterBlock kept = *block;
     SaveMemoryDot(globals, kSpareMemoryDot);
+    RequestDialogRepaint(dialog);
     // Names are taken first: renamed files must not come round again.
     if (ListPlatformFolder(folder, CollectEntry, &entries)) {
       SetWaitCursor();
@@ -87,6 +86,9 @@ void RerenderTaggedPresets(PluginGlobals* globals, void* dialog, const char* fol
     // in memory brings the settings back even when dot 25 could not be kept.
     LoadMemoryDot(globals, kSpareMemoryDot);
     *block = kept;
+    // The controls showed the last preset: the dialog's next read of them
+    // must find the user's settings again.
+    ShowLoadedPresetInDialog(dialog, globals);
   }
   ResetArrowCursor();
   gBatchBusy = false;

@@ -138,6 +138,11 @@ void CaptureThumbnail(PluginGlobals* globals) {
   StoreCapturedSquare(globals, &image.buffer);
 }
 
+void CaptureDialogThumbnail(PluginGlobals* globals) {
+  const ParameterBlock* block = globals ? GetParameterBlock(globals) : nullptr;
+  if (block && GetSlotByte(block, Slot::previewPossible, 1)) CaptureThumbnail(globals);
+}
+
 void CopyHostOutputToImage(PluginGlobals* globals, const Rect* rect, ImageBuffer* destination) {
   const FilterRecord* record = globals ? globals->filterRecord : nullptr;
   if (!record || !record->outData || !rect || !destination) return;

@@ -33,6 +33,10 @@ void ClearThumbnail(PluginGlobals* globals);
 // From the centred square of what was last rendered into the host's output
 // buffer; nothing without a thumbnail or without advanceState.
 void CaptureThumbnail(PluginGlobals* globals);
+// CaptureThumbnail while the dialog shows a preview the host delivered (the
+// preview-possible flag). Without one, as after a failed tile request, the
+// host's output buffer need not match its rectangle: nothing is read.
+void CaptureDialogThumbnail(PluginGlobals* globals);
 void CopyThumbnailTo(PluginGlobals* globals, ImageBuffer* destination);
 // A source without pixels leaves the thumbnail as it is.
 void CopyThumbnailFrom(PluginGlobals* globals, const ImageBuffer* source);

@@ -5,6 +5,8 @@
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "records/plugin_records.h"
+#include "files/preset_thumbnail.h"
+#include "image/image_buffer.h"
 
 const char kMemdotMapName[] = "Quillabrand memdot map 3";
 const char kCachedSettingsName[] = "Quillabrand cached settings C";
@@ -33,6 +35,18 @@ int16_t SaveMemoryDot(PluginGlobals* globals, int dot) {
   PathRecord path;
   if (MemoryDotPath(&path, dot, 0) == 0) SavePresetFile(globals, &path);
   return 0;
+}
+
+bool LoadMemoryDotThumbnail(const PathRecord* path, ImageBuffer* destination, PluginGlobals* globals, int32_t side) {
+  ClearThumbnail(globals);
+  bool found = false;
+  if (ReadPresetFile(globals, path, kPresetPreview, &found) != kPresetFileDone || !found) return false;
+  // Attaching forgets the tiles: free them first.
+  FreeImageBuffer(destination);
+  AttachImageBuffer(destination, globals, &GetWorkBlock(globals)->kernelTables);
+  if (!CreateImageBufferNoBorder(destination, side, side, Rgba8, WrapModeClamp)) return false;
+  CopyThumbnailTo(globals, destination);
+  return true;
 }
 
 int16_t LoadMemoryDot(PluginGlobals* globals, int dot) {

@@ -8,6 +8,7 @@
 #include "files/paths.h"
 
 struct PluginGlobals;
+struct ImageBuffer;
 
 constexpr int kMemoryDotFileCount = 26;  // 25 dots and the spare copy, number 25
 constexpr int kSpareMemoryDot = 25;
@@ -23,6 +24,12 @@ int16_t UndoFilePath(PathRecord* record, int index);
 int16_t TempPicturePath(PathRecord* record);
 
 int16_t SaveMemoryDot(PluginGlobals* globals, int dot);
+// The thumbnail of a settings file, read in preview mode and resampled into
+// destination as a side x side Rgba8 image (its old tiles freed first).
+// False when the file holds none (destination as it was) or the image cannot
+// be made (destination empty). The preset thumbnail is left holding the
+// file's picture.
+bool LoadMemoryDotThumbnail(const PathRecord* path, ImageBuffer* destination, PluginGlobals* globals, int32_t side);
 int16_t LoadMemoryDot(PluginGlobals* globals, int dot);
 
 // The 25 kept flags of the dots.

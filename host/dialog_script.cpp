@@ -131,6 +131,54 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
     why = "print takes an ID, settings, counts or rect ID";
     return false;
   }
+  if (verb == "file") {
+    a.verb = ScriptVerb::File;
+    a.text = TextAfterWords(line, 1);
+    a.cancel = a.text == "cancel";
+    if (n >= 2 && w[1] == "pick") {
+      const bool ok = n == 3 && ParseNumber(w[2], a.pick) && a.pick >= 1;
+      if (!ok) why = "file pick takes an item from 1";
+      return ok;
+    }
+    if (a.text.empty()) why = "file takes a path, pick N or cancel";
+    return !a.text.empty();
+  }
+  if (verb == "psd") {
+    a.verb = ScriptVerb::Psd;
+    const char* choices[] = {"same", "proportions", "custom"};
+    for (int i = 0; i < 3 && n >= 2; ++i)
+      if (w[1] == choices[i]) a.id = 10 + i;
+    a.cancel = n == 2 && w[1] == "cancel";
+    bool ok = a.cancel || (a.id >= 10 && (n == 2 || (n == 3 && ParseNumber(w[2], a.width)) ||
+                                          (n == 4 && ParseNumber(w[2], a.width) && ParseNumber(w[3], a.height))));
+    if (!ok) why = "psd takes same, proportions or custom with an optional W [H], or cancel";
+    return ok;
+  }
+  if (verb == "close") {
+    a.verb = ScriptVerb::Close;
+    bool ok = n == 2 && (w[1] == "about" || w[1] == "info" || w[1] == "progress");
+    if (ok) a.which = w[1];
+    if (!ok) why = "close takes about, info or progress";
+    return ok;
+  }
+  if (verb == "press") {
+    a.verb = ScriptVerb::Press;
+    const bool ok =
+        n == 3 && (w[1] == "about" || w[1] == "info" || w[1] == "psd" || w[1] == "file") && ParseNumber(w[2], a.id);
+    if (ok) a.which = w[1];
+    if (!ok) why = "press takes about, info, psd or file and a button id";
+    return ok;
+  }
+  if (verb == "snap") {
+    a.verb = ScriptVerb::Snap;
+    const bool ok = n >= 3 && (w[1] == "about" || w[1] == "info" || w[1] == "psd" || w[1] == "file");
+    if (ok) {
+      a.which = w[1];
+      a.text = TextAfterWords(line, 2);
+    }
+    if (!ok) why = "snap takes about, info, psd or file and a file name";
+    return ok;
+  }
   why = "unknown action '" + verb + "'";
   return false;
 }

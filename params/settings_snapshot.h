@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+constexpr int kSnapshotFloatCount = 3;  // the float settings a preset carries
+
 // The settings table names each setting's field here.
 struct EffectSettingValues {
   int32_t overlap, stripes, glue, warping, softness, doublure, color, zoom, complexity, hue, merge;
@@ -15,6 +17,9 @@ struct EffectSettingValues {
 struct SettingsSnapshot : EffectSettingValues {
   char presetName[260];
   int16_t gradientColours[6];
+  // Kept too, so that Cancel and Undo bring back everything a preset file
+  // sets (slots 26 to 28).
+  float floatSettings[kSnapshotFloatCount];
 };
 
 struct UndoSlot {

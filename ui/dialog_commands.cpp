@@ -1,19 +1,33 @@
 #include "ui/dialog_commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
+#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "core/preview_tiles.h"
+#include "effect/random_numbers.h"
+#include "ui/randomize.h"
+#include "files/html_pages.h"
+#include "files/preset_thumbnail.h"
+#include "files/text_strings.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"
+#include "ui/file_prompt_commands.h"
 #include "ui/memory_dots.h"
 #include "ui/preview_pixels.h"
+#include "ui/window_side.h"
 #include "ui/skin_paint.h"
 #include "ui/undo_state.h"
 
 namespace {
+constexpr char kPlainPresetName[] = "plain settings.kv7";
+constexpr char kPresetExtension[] = ".kv7";
+constexpr int32_t kLastGlueMode = 62;
+constexpr int32_t kSeedBits = 0x7FF;
+
 // Zooming needs a preview at all and a host that sub-samples.
 bool CanZoom(PluginGlobals* globals) { return CanDrawPreview(globals) && !PreviewCannotZoom(globals); }
 
@@ -88,10 +102,102 @@ void UpdateZoomButtons(void* dialog, PluginGlobals* globals) {
   for (int id : {QB_IDC_ZOOM_FULL, QB_IDC_ZOOM_OUT, QB_IDC_ZOOM_IN}) RepaintControl(dialog, id);
 }
 
-// The commands' own work arrives with the dialog commands; until then these
-// handlers own their ids and do nothing.
-void OnFileAndDotCommand(PluginGlobals*, void*, int, bool*) {}
-void OnUndoCommand(PluginGlobals*, void*, int, bool*) {}
-void OnGlueStepAndDiceCommand(PluginGlobals*, void*, int, bool*) {}
-void OnRandomSeedCommand(PluginGlobals*, void*, int, bool*) {}
-void OnResetCommand(PluginGlobals*, void*, int, bool*) {}
+void SetPlainPresetName(PluginGlobals* globals) { CopyText(GetParameterBlock(globals)->presetName, kPlainPresetName); }
+
+void NormalizePresetFileName(char* name) {
+  if (name[0] == '\0') CopyText(name, kDefaultPresetName);
+  CutExtension(name);
+  if (std::strlen(name) + std::strlen(kPresetExtension) < size_t(kPathFieldSize)) AppendText(name, kPresetExtension);
+}
+
+void ApplyRandomizedSettings(PluginGlobals* globals, void* dialog, bool* refresh) {
+  ShowSettingsInControls(dialog, globals);
+  *refresh = true;
+  SetRandomSettingsName(globals);
+  RepaintControl(dialog, QB_IDC_PRESET_NAME);
+}
+
+void OnUndoCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh) {
+  if (id == QB_IDC_UNDO) {
+    SwapUndoState(globals);
+    ShowSettingsInControls(dialog, globals);
+    *refresh = true;
+    RepaintControl(dialog, QB_IDC_PRESET_NAME);
+  }
+  // A command that changes the settings takes the mark from the current dot;
+  // the dots and a recall through the thumbnail set the mark themselves.
+  bool holds;
+  int index;
+  if (id == QB_IDC_DOT_THUMBNAIL || FindDotByControl(globals, id, &holds, &index)) return;
+  if (id == QB_IDC_UNDO || GetUndoClass(id, globals) != 0) UnmarkCurrentDot(globals, dialog);
+}
+
+void OnResetCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh) {
+  if (id != QB_IDC_RESET) return;
+  ResetEffectDefaults(globals);
+  SetPlainPresetName(globals);
+  ShowSettingsInControls(dialog, globals);
+  *refresh = true;
+  RepaintControl(dialog, QB_IDC_PRESET_NAME);
+}
+
+void OnGlueStepAndDiceCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh) {
+  ParameterBlock* block = GetParameterBlock(globals);
+  switch (id) {
+    case QB_IDC_NEXT_GLUE:
+      block->slots[Slot::glue] = block->slots[Slot::glue] >= kLastGlueMode ? 1 : block->slots[Slot::glue] + 1;
+      ShowSettingsInControls(dialog, globals);
+      *refresh = true;
+      return;
+    case QB_IDC_RANDOMIZE:
+      RandomizeUntilAcceptable(globals);
+      break;
+    case QB_IDC_DICE_THIRD:
+      RandomizeParameters(globals, 0.333f);
+      break;
+    case QB_IDC_DICE_TENTH:
+      RandomizeParameters(globals, 0.1f);
+      break;
+    default:
+      return;
+  }
+  ApplyRandomizedSettings(globals, dialog, refresh);
+}
+
+void OnRandomSeedCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh) {
+  if (id != QB_IDC_RANDOM_SEED) return;
+  GetParameterBlock(globals)->slots[Slot::randomSeed] = NextRandom() & kSeedBits;
+  ApplyRandomizedSettings(globals, dialog, refresh);
+}
+
+void OnFileAndDotCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh) {
+  ParameterBlock* block = GetParameterBlock(globals);
+  bool holds;
+  int index;
+  switch (id) {
+    case QB_IDC_SAVE:
+      CaptureDialogThumbnail(globals);
+      NormalizePresetFileName(block->presetName);
+      SavePresetWithDialog(globals);
+      RepaintControl(dialog, QB_IDC_PRESET_NAME);
+      return;
+    case QB_IDC_LOAD:
+      if (!OpenPresetWithDialog(globals)) return;
+      ShowSettingsInControls(dialog, globals);
+      *refresh = true;
+      RepaintControl(dialog, QB_IDC_PRESET_NAME);
+      return;
+    case QB_IDC_PSD:
+      RunPsdSizeDialog(globals);
+      return;
+    case QB_IDC_PRESETS_PAGE:
+      ExportPresetsPage(globals, dialog, kPresetsPage);
+      return;
+    case QB_IDC_DOT_THUMBNAIL:
+      OnDotThumbnailClick(globals, dialog, refresh);
+      return;
+    default:
+      if (FindDotByControl(globals, id, &holds, &index)) OnMemoryDotClick(globals, dialog, index, refresh);
+      return;
+  }
+}

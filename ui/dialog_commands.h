@@ -25,3 +25,11 @@ void OnUndoCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh);
 void OnGlueStepAndDiceCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh);
 void OnRandomSeedCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh);
 void OnResetCommand(PluginGlobals* globals, void* dialog, int id, bool* refresh);
+
+// The settings into the controls, a refresh, the name "random settings.kv7".
+void ApplyRandomizedSettings(PluginGlobals* globals, void* dialog, bool* refresh);
+// The preset name becomes "plain settings.kv7".
+void SetPlainPresetName(PluginGlobals* globals);
+// An empty name becomes "Quillabrand settings.kv7"; the extension is cut at
+// the last "." and ".kv7" appended (name holds 260 bytes).
+void NormalizePresetFileName(char* name);

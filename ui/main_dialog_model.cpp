@@ -13,6 +13,7 @@
 #include "ui/mouse_input.h"
 #include "ui/preview_opening.h"
 #include "ui/preview_pixels.h"
+#include "ui/export_job.h"
 #include "ui/skin_layout.h"
 #include "ui/skin_paint.h"
 #include "ui/undo_state.h"
@@ -168,7 +169,9 @@ void ScheduleRefreshFromEdit(void* dialog, int16_t id) {
 }
 
 bool EndMainDialog(PluginGlobals* globals, int16_t id, SettingsSnapshot* cancelSnapshot, void* dialog) {
-  if (IsBatchRerenderRunning()) return false;
+  // An export in the progress dialog would otherwise go on after the dialog
+  // ended, with the settings Cancel put back.
+  if (IsBatchRerenderRunning() || IsProgressDialogOpen()) return false;
   if (id == QB_IDC_OK) {
     SeamKillTimer(dialog, kEditRefreshTimer);
     ReadSettingsFromControls(dialog, globals);

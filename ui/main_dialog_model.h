@@ -42,7 +42,7 @@ bool DidMainDialogEndWithOk(int dialogResult);  // RunMainDialog's answer: resul
 // The routines of the dialog that other parts of the dialog call.
 void InitMainDialog(void* dialog, PluginGlobals* globals, SettingsSnapshot* cancelSnapshot);
 // Ends the dialog for ids 3 (OK) and 2 (Cancel); false for every other id and
-// while the batch re-render runs.
+// while the batch re-render or the progress dialog runs.
 bool EndMainDialog(PluginGlobals* globals, int16_t id, SettingsSnapshot* cancelSnapshot, void* dialog);
 // Controls into settings, preview render, preview pane drawn again.
 void ApplyAndRefresh(void* dialog, PluginGlobals* globals);

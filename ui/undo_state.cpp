@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "files/paths.h"
 #include "files/preset_file.h"
+#include "files/state_files.h"
 #include "params/effect_settings.h"
 #include "records/plugin_records.h"
 
@@ -12,6 +12,8 @@ void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals) {
   std::memcpy(snapshot->presetName, block->presetName, sizeof snapshot->presetName);
   ReadSettingValues(*block, snapshot);
   for (int i = 0; i < 6; ++i) snapshot->gradientColours[i] = GetSlotInt16(block, Slot::gradientColours, i);
+  for (int i = 0; i < kSnapshotFloatCount; ++i)
+    snapshot->floatSettings[i] = GetSlotFloat(block, Slot::floatSettings + i);
 }
 
 void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* globals) {
@@ -20,6 +22,8 @@ void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* gl
   block->presetName[kPathFieldSize - 1] = '\0';
   WriteSettingValues(*snapshot, block);
   for (int i = 0; i < 6; ++i) SetSlotInt16(block, Slot::gradientColours, i, snapshot->gradientColours[i]);
+  for (int i = 0; i < kSnapshotFloatCount; ++i)
+    SetSlotFloat(block, Slot::floatSettings + i, snapshot->floatSettings[i]);
 }
 
 void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction) {
@@ -38,10 +42,22 @@ void PushUndoState(PluginGlobals* globals, bool withFile) {
   slot->hasFile = 0;
   if (withFile) {
     PathRecord path{};
-    if (MakeTempPath(&path, index == 0 ? "Quillabrand undo 0" : "Quillabrand undo 1") == noErr &&
-        SavePresetFile(globals, &path) == kPresetFileDone) {
-      slot->hasFile = 1;
-    }
+    if (UndoFilePath(&path, index) == 0 && SavePresetFile(globals, &path) == kPresetFileDone) slot->hasFile = 1;
   }
   slot->valid = 1;
+}
+
+int32_t SwapUndoState(PluginGlobals* globals) {
+  const int32_t other = globals->undoIndex ^ 1;
+  const UndoSlot* slot = &globals->workBlock->undoSlots[other];
+  if (!slot->valid) return 0;
+  RestoreSettingsSnapshot(&slot->snapshot, globals);
+  if (slot->hasFile) {
+    // The file brings back what only a settings file holds; a missing one
+    // leaves the snapshot's settings.
+    PathRecord path{};
+    if (UndoFilePath(&path, other) == 0) LoadStateFile(globals, &path);
+  }
+  globals->undoIndex = other;
+  return other;
 }

@@ -5,10 +5,12 @@
 // messages, as a person's input would. Mouse, key and command input is
 // posted, so it goes through the loop too; one primitive step runs per tick.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include "records/plugin_records.h"
 #include "host/dialog_host.h"
@@ -121,6 +123,95 @@ HWND MainDialog() {
   HWND found = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindMainDialog, reinterpret_cast<LPARAM>(&found));
   return found;
+}
+
+bool WriteShot(HWND dialog, const std::string& path, std::string& why);
+
+// The small dialogs the plug-in opens beside its main dialog, found by what
+// they are: the system's file dialogs by their file-name box, the others by
+// their captions.
+constexpr int kFileNameCombo = 1148;  // cmb13
+constexpr int kFileNameEdit = 1152;   // edt1
+const char kPsdSizeCaption[] = "Export PSD image";
+const char kProgressCaption[] = "PSD file progress";
+
+struct SmallDialogQuery {
+  ScriptVerb verb;
+  std::string caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindSmallDialog(HWND window, LPARAM lParam) {
+  auto* query = reinterpret_cast<SmallDialogQuery*>(lParam);
+  char name[16] = {}, caption[64] = {};
+  GetClassNameA(window, name, sizeof(name));
+  GetWindowTextA(window, caption, sizeof(caption));
+  if (std::string(name) != "#32770" || !IsWindowVisible(window) || GetDlgItem(window, kPreviewControl)) return TRUE;
+  const bool match = query->verb == ScriptVerb::File
+                         ? GetDlgItem(window, kFileNameCombo) || GetDlgItem(window, kFileNameEdit)
+                         : query->caption == caption;
+  if (match) query->found = window;
+  return match ? FALSE : TRUE;
+}
+
+// The dialog an action answers ("file", "psd", "about", "info"), or the
+// progress dialog ("progress").
+HWND SmallDialog(const std::string& which) {
+  SmallDialogQuery query{which == "file" ? ScriptVerb::File : ScriptVerb::Close, ""};
+  if (which == "psd") query.caption = kPsdSizeCaption;
+  if (which == "about") query.caption = "About";
+  if (which == "info") query.caption = "Info";
+  if (which == "progress") query.caption = kProgressCaption;
+  EnumThreadWindows(GetCurrentThreadId(), FindSmallDialog, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// The small dialog an action waits for; "" for the main dialog's actions.
+std::string SmallDialogOf(const ScriptAction& a) {
+  if (a.verb == ScriptVerb::File) return "file";
+  if (a.verb == ScriptVerb::Psd) return "psd";
+  if (a.verb == ScriptVerb::Close || a.verb == ScriptVerb::Snap || a.verb == ScriptVerb::Press) return a.which;
+  return "";
+}
+
+// Answers a file dialog, the PSD size dialog or closes the about box or the
+// info picture.
+bool AnswerSmallDialog(const ScriptAction& a, HWND target, std::string& why) {
+  if (a.verb == ScriptVerb::Snap) return WriteShot(target, a.text, why);
+  auto press = [target](int id) {
+    PostMessageA(target, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(target, id)));
+  };
+  if (a.verb == ScriptVerb::Close) {
+    PostMessageA(target, WM_CLOSE, 0, 0);
+  } else if (a.verb == ScriptVerb::Press) {
+    press(a.id);
+  } else if (a.cancel) {
+    press(IDCANCEL);
+  } else if (a.verb == ScriptVerb::File && a.pick > 0) {
+    // The shell view's list, as a click selects in it.
+    HWND view = FindWindowExA(target, nullptr, "SHELLDLL_DefView", nullptr);
+    HWND list = view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+    if (!list) {
+      why = "the file dialog shows no list of files";
+      return false;
+    }
+    LVITEMA item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, WPARAM(a.pick - 1), reinterpret_cast<LPARAM>(&item));
+  } else if (a.verb == ScriptVerb::File) {
+    SetDlgItemTextA(target, GetDlgItem(target, kFileNameEdit) ? kFileNameEdit : kFileNameCombo, a.text.c_str());
+    press(IDOK);
+  } else {
+    SendMessageA(GetDlgItem(target, a.id), BM_CLICK, 0, 0);
+    // Typed: the box has the focus while its text changes.
+    for (auto [box, value] : {std::pair<int, int32_t>{3, a.width}, {4, a.height}}) {
+      if (value < 0) continue;
+      SetFocus(GetDlgItem(target, box));
+      SetDlgItemTextA(target, box, std::to_string(value).c_str());
+    }
+    press(IDOK);
+  }
+  return true;
 }
 
 // The control's rectangle in the dialog's client coordinates.
@@ -336,10 +427,20 @@ void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
     delay = step.delay;
   } else if (gPlayer.next < gPlayer.actions.size()) {
     const ScriptAction& action = gPlayer.actions[gPlayer.next];
-    bool needsDialog = action.verb != ScriptVerb::Wait;
-    if (needsDialog && !dialog) {
+    const std::string which = SmallDialogOf(action);
+    const bool small = !which.empty();
+    HWND target = small ? SmallDialog(which) : dialog;
+    // Input for the main dialog waits while an export runs in the progress dialog.
+    const bool needsTarget = action.verb != ScriptVerb::Wait;
+    if (needsTarget && (!target || (!small && SmallDialog("progress")))) {
       if (!gPlayer.waitingSince) gPlayer.waitingSince = GetTickCount();
-      if (GetTickCount() - gPlayer.waitingSince > kFindDialogMs) FailScript(nullptr, action.line, "no dialog is open");
+      if (GetTickCount() - gPlayer.waitingSince > kFindDialogMs)
+        FailScript(dialog, action.line, small ? "the dialog to answer never opened" : "no dialog is open");
+    } else if (small) {
+      gPlayer.waitingSince = 0;
+      ++gPlayer.next;
+      std::string why;
+      if (!AnswerSmallDialog(action, target, why)) FailScript(dialog, action.line, why);
     } else {
       gPlayer.waitingSince = 0;
       ++gPlayer.next;

@@ -176,6 +176,7 @@ print 50
 hover 121
 click 121 right ctrl
 click 16
+close about
 print settings
 key enter
 EOF

@@ -64,6 +64,43 @@ TEST(DialogScriptTest, ParsesEveryAction) {
   EXPECT_EQ(a[15].id, 18);
 }
 
+TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
+  std::vector<ScriptAction> a;
+  std::string error;
+  ASSERT_TRUE(ParseDialogScript(
+      "file Z:\\out dir\\a b.kv7\nfile cancel\npsd custom 640 480\npsd same\n"
+      "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\npress about 5\npsd proportions 240\n",
+      a, error))
+      << error;
+  ASSERT_EQ(a.size(), 11u);
+  EXPECT_EQ(a[0].verb, ScriptVerb::File);
+  EXPECT_EQ(a[0].text, "Z:\\out dir\\a b.kv7");
+  EXPECT_FALSE(a[0].cancel);
+  EXPECT_TRUE(a[1].cancel);
+  EXPECT_EQ(a[2].verb, ScriptVerb::Psd);
+  EXPECT_EQ(a[2].id, 12);
+  EXPECT_EQ(a[2].width, 640);
+  EXPECT_EQ(a[2].height, 480);
+  EXPECT_EQ(a[3].id, 10);
+  EXPECT_EQ(a[3].width, -1);
+  EXPECT_TRUE(a[4].cancel);
+  EXPECT_EQ(a[5].verb, ScriptVerb::Close);
+  EXPECT_EQ(a[5].which, "about");
+  EXPECT_EQ(a[6].which, "info");
+  EXPECT_EQ(a[7].verb, ScriptVerb::Snap);
+  EXPECT_EQ(a[7].which, "psd");
+  EXPECT_EQ(a[7].text, "Z:\\s p.png");
+  EXPECT_EQ(a[8].verb, ScriptVerb::File);
+  EXPECT_EQ(a[8].pick, 2);
+  EXPECT_EQ(a[0].pick, 0);
+  EXPECT_EQ(a[9].verb, ScriptVerb::Press);
+  EXPECT_EQ(a[9].which, "about");
+  EXPECT_EQ(a[9].id, 5);
+  EXPECT_EQ(a[10].id, 11);
+  EXPECT_EQ(a[10].width, 240);
+  EXPECT_EQ(a[10].height, -1);
+}
+
 TEST(DialogScriptTest, NamesTheLineOfABadAction) {
   const struct {
     const char* text;
@@ -84,6 +121,15 @@ TEST(DialogScriptTest, NamesTheLineOfABadAction) {
       {"print rect", "line 1: print takes an ID, settings, counts or rect ID"},
       {"hover -3", "line 1: hover needs a control id"},
       {"hover 3 4", "line 1: hover takes one ID"},
+      {"file", "line 1: file takes a path, pick N or cancel"},
+      {"file pick 0", "line 1: file pick takes an item from 1"},
+      {"psd", "line 1: psd takes same, proportions or custom with an optional W [H], or cancel"},
+      {"psd bigger", "line 1: psd takes same, proportions or custom with an optional W [H], or cancel"},
+      {"close", "line 1: close takes about, info or progress"},
+      {"close psd", "line 1: close takes about, info or progress"},
+      {"snap about", "line 1: snap takes about, info, psd or file and a file name"},
+      {"press about", "line 1: press takes about, info, psd or file and a button id"},
+      {"snap main x.png", "line 1: snap takes about, info, psd or file and a file name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -204,11 +204,11 @@ TEST(DialogCommands, ZoomCaptionsAndUndoClasses) {
     FormatZoomCaption(text, sizeof text, c.k);
     EXPECT_STREQ(text, c.caption) << c.k;
   }
-  OpenDialog d;
+  OpenDialog d;  // the opening settings are in dot 121, shown in the thumbnail
   const struct {
     int id, undoClass;
   } classes[] = {{2, 0},  {3, 0},  {22, 0}, {32, 0}, {52, 0}, {24, 2},  {777, 1}, {10, 1},
-                 {26, 1}, {36, 1}, {16, 0}, {18, 0}, {14, 0}, {119, 0}, {121, 0}};
+                 {26, 1}, {36, 1}, {16, 0}, {18, 0}, {14, 0}, {119, 2}, {121, 2}, {122, 0}};
   for (const auto& c : classes) EXPECT_EQ(GetUndoClass(c.id, &d.globals), c.undoClass) << c.id;
 }
 

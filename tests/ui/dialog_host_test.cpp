@@ -27,7 +27,17 @@ struct HostDialog {
   }
   ~HostDialog() { SetActiveHostSession(nullptr); }
   ParameterBlock* Block() { return globals->parameterBlock; }
-  size_t PaneDraws() const { return session.displayCalls.size(); }
+  // The host's drawings into the preview frame (the dot thumbnail beside it
+  // is drawn by the host too).
+  size_t PaneDraws() const {
+    SkinRect frame;
+    SkinItemRect(QB_IDC_PREVIEW_FRAME, &frame);
+    size_t count = 0;
+    for (const DisplayPixelsCall& call : session.displayCalls)
+      count += call.dstCol >= frame.left && call.dstCol < frame.right && call.dstRow >= frame.top &&
+               call.dstRow < frame.bottom;
+    return count;
+  }
 };
 
 SkinRect RectOf(int id) {

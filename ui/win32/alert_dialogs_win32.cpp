@@ -22,8 +22,10 @@ INT_PTR CALLBACK AlertDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   }
 }
 
+}  // namespace
+
 void ShowAlertDialog(const char* templateName) { RunModuleDialog(templateName, nullptr, AlertDialogProc, 0); }
 
-}  // namespace
+void ShowRefusalAlert(RefusalKind kind) { ShowAlertDialog(kind == RefusalNoAdvanceState ? "REFUSAL2" : "REFUSAL3"); }
 
 void ShowNotEnoughMemoryAlert() { ShowAlertDialog("NOT_ENOUGH_MEMORY"); }

@@ -5,6 +5,7 @@
 #include "platform/module_instance.h"
 #include "ui/dialog_seam.h"
 #include "ui/win32/gdi_guards.h"
+#include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
 
 namespace {
@@ -213,22 +214,4 @@ void SeamDrawText(void* dc, const SkinRect* rect, const char* text, uint32_t col
   DrawTextA(Dc(dc), text, -1, &area, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
-void CenterDialog(void* window) {
-  HWND dialog = Window(window);
-  HWND parent = GetParent(dialog);
-  if (!parent) parent = GetDesktopWindow();
-  RECT area{}, own{};
-  GetClientRect(parent, &area);
-  MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
-  GetWindowRect(dialog, &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  const int pw = area.right - area.left, ph = area.bottom - area.top;
-  const int button = GetSystemMetrics(SM_CXSIZE);
-  const bool systemMenu = (GetWindowLongA(dialog, GWL_STYLE) & WS_SYSMENU) != 0;
-  int x = area.left + (pw > w ? pw - w : 0) / 2 - (systemMenu ? button : button - button / 3);
-  int y = area.top + (ph > h ? ph - h : 0) / 3;
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  if (x + w > screenWidth) x = screenWidth - w > 0 ? screenWidth - w : 0;
-  if (y + h > screenHeight) y = screenHeight - h > 0 ? screenHeight - h : 0;
-  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void CenterDialog(void* window) { CenterWindowOverParent(Window(window), false); }

@@ -12,6 +12,7 @@
 #include "ui/main_dialog_model.h"
 #include "ui/skin_paint.h"
 #include "ui/win32/activation_context.h"
+#include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
 
 #if defined(_WIN64)
@@ -112,6 +113,7 @@ void RunMainDialog(PluginGlobals* globals) {
   const PlatformData* platform = globals->filterRecord->platformData;
   HWND owner = platform ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
   INT_PTR result = RunModuleDialog("VEVAREDERAZIZERUD", owner, DudaderoForwarder, reinterpret_cast<LPARAM>(globals));
+  SmallDialogs().fileDialogOpen = false;
   SetMainDialogWindow(nullptr);
   globals->dialogWindow = nullptr;
   for (HICON icon : gDialogIcons) DestroyIcon(icon);
