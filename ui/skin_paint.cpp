@@ -118,8 +118,12 @@ void DrawLabel(void* dc, int id, PluginGlobals* globals) {
 void DrawPresetNameLabel(void* dc, int id, PluginGlobals* globals) {
   PaintLabelBackground(dc, QB_IDC_PRESET_NAME);
   SkinRect rect = ItemRect(QB_IDC_PRESET_NAME);
+  // A long name stays inside its label instead of running over the buttons.
+  const int saved = SeamBeginClip(dc, &rect);
+  if (!saved) return;
   rect.left += 1;
   DrawControlText(&rect, AlignCentre, GetParameterBlock(globals)->presetName, -2, kColourBlack, dc);
+  SeamEndClip(dc, saved);
 }
 
 void DrawSlider(void* dc, int id, PluginGlobals* globals) {

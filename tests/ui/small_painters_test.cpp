@@ -3,6 +3,9 @@
 // arithmetic beside them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "records/plugin_records.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
@@ -10,6 +13,7 @@
 #include "ui/label_painters.h"
 #include "ui/preview_pixels.h"
 #include "ui/skin_layout.h"
+#include "ui/skin_paint.h"
 #include "ui/toggle_swatch_paint.h"
 
 namespace {
@@ -126,4 +130,19 @@ TEST(DialogSmallRoutines, ResolutionWhiteRectAndRowBounds) {
   EXPECT_EQ(d.globals.inFirstRow, 12);
   EXPECT_EQ(d.globals.maskLastRow, 40);
   EXPECT_EQ(d.globals.inLastRow, 40);
+}
+
+TEST(LabelPainters, ALongPresetNameStaysInItsLabel) {
+  OpenDialog d;
+  int dc = 0;
+  std::string name(120, 'W');
+  std::snprintf(d.block.presetName, sizeof d.block.presetName, "%s", name.c_str());
+  Fake().draws.clear();
+  DrawPresetNameLabel(&dc, QB_IDC_PRESET_NAME, &d.globals);
+  ASSERT_EQ(Fake().draws.size(), 4u);
+  EXPECT_EQ(Fake().draws[1].what, "clip");
+  EXPECT_EQ(Fake().draws[1].rect.left, 465);
+  EXPECT_EQ(Fake().draws[1].rect.right, 876);
+  EXPECT_EQ(Fake().draws[2].what, "text");
+  EXPECT_EQ(Fake().draws[3].what, "unclip");
 }

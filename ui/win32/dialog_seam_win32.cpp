@@ -209,7 +209,8 @@ void SeamDrawText(void* dc, const SkinRect* rect, const char* text, uint32_t col
   SetBkMode(Dc(dc), TRANSPARENT);
   // Drawn from the top-left without a clip, as the dialog's text routine
   // draws: a right-aligned caption wider than its label shows whole, reaching
-  // further left (see NEEDS_FROM_MODEL.md for the preset name's own clip).
+  // further left. Painters that keep their text inside clip first
+  // (SeamBeginClip).
   RECT area = ToRect(rect);
   DrawTextA(Dc(dc), text, -1, &area, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
