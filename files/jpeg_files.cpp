@@ -18,6 +18,9 @@ namespace {
 
 constexpr int32_t kJpegBytesPerPixel = 6;
 constexpr int16_t kMemoryError = -108;
+// Huffman-coded data spend at least one bit on every 8 x 8 block, so a file
+// holds at most 512 pixels a byte; a frame above that is a damaged header.
+constexpr uint64_t kJpegMostPixelsPerByte = 8 * 64;
 
 bool HasPixels(const ImageBuffer* image) { return image && image->tiles && image->tileCount > 0; }
 
@@ -203,13 +206,19 @@ int16_t LoadJpegFile(const PathRecord* path, ImageBuffer* image, int32_t, Plugin
   int16_t result = ReadJpegFileSize(path, &width, &height, &components);
   if (result != 0) return result;
   if (width == 0 || height == 0) return 4;
-  if (!image || !CreateImageBufferNoBorder(image, width, height, Rgba8, WrapModeClamp)) return kMemoryError;
+  if (!image) return kMemoryError;
   FileHandle file;
   if ((result = OpenPathFile(path, &file, 0)) != 0) return result;
   int64_t fileSize = 0;
-  if (!GetPlatformFileSize(file, &fileSize) || fileSize <= 0 || fileSize > INT32_MAX - kJpegStagingSize) {
+  // A frame the file cannot hold is refused before its image is created.
+  if (!GetPlatformFileSize(file, &fileSize) || fileSize <= 0 || fileSize > INT32_MAX - kJpegStagingSize ||
+      uint64_t(width) * uint64_t(height) > uint64_t(fileSize) * kJpegMostPixelsPerByte) {
     ClosePlatformFile(file);
     return kFileReadError;
+  }
+  if (!CreateImageBufferNoBorder(image, width, height, Rgba8, WrapModeClamp)) {
+    ClosePlatformFile(file);
+    return kMemoryError;
   }
   // The source takes whole chunks: round up and leave the tail zero.
   const int64_t size = (fileSize + kJpegStagingSize - 1) / kJpegStagingSize * kJpegStagingSize;
@@ -217,6 +226,7 @@ int16_t LoadJpegFile(const PathRecord* path, ImageBuffer* image, int32_t, Plugin
   void* buffer = AllocHostBuffer(size, &id, image->bufferProcs);
   if (!buffer) {
     ClosePlatformFile(file);
+    FreeImageBuffer(image);
     return kMemoryError;
   }
   std::fill_n(static_cast<uint8_t*>(buffer), size_t(size), uint8_t(0));
@@ -227,10 +237,15 @@ int16_t LoadJpegFile(const PathRecord* path, ImageBuffer* image, int32_t, Plugin
     Rect rect;
     SetRect16(&rect, 0, 0, width, height);
     result = DecodeJpegFromMemory(image, &rect, static_cast<const uint8_t*>(buffer), uint64_t(size));
-    RebuildAllMipLevels(image);
   }
   FreeHostBuffer(&buffer, &id, image->bufferProcs);
-  return result;
+  // A failed load leaves no half-decoded image behind.
+  if (result != 0) {
+    FreeImageBuffer(image);
+    return result;
+  }
+  RebuildAllMipLevels(image);
+  return 0;
 }
 
 int16_t ReadJpegFileSize(const PathRecord* path, int32_t* width, int32_t* height, int32_t* components) {

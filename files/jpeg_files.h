@@ -39,8 +39,10 @@ int16_t SaveImageAsJpeg(const PathRecord* path, const ImageBuffer* image);
 // The file-open code, or -99 when the image cannot be created.
 int16_t ExportJpeg(PluginGlobals* globals, const PathRecord* path, uint8_t* cancel);
 // Creates image as Rgba8 at the file's size and decodes the file into it.
-// 4 when the file states no size, -108 when the image or the buffer cannot
-// be had, else the decode's result.
+// 4 when the file states no size, -19 when it states a frame larger than
+// its bytes can hold (before anything is allocated), -108 when the image or
+// the buffer cannot be had, else the decode's result. A failed load frees
+// the image.
 int16_t LoadJpegFile(const PathRecord* path, ImageBuffer* image, int32_t ignored, PluginGlobals* globals);
 
 // Scanner codes.

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
+#include "host/host_files.h"
 #include "host/host_settings.h"
 #include "host/property_list.h"
 #include "sdk/host_interface.h"
@@ -201,22 +202,9 @@ bool ParseDescriptorText(const std::string& text, HostDescriptor& descriptor, st
 }
 
 bool ReadDescriptorFile(const std::string& path, HostDescriptor& descriptor, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::string text(kMaxFileBytes + 1, '\0');
-  file.read(&text[0], static_cast<std::streamsize>(text.size()));
-  if (file.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (text.size() > kMaxFileBytes) {
-    error = path + " is too large for a descriptor";
-    return false;
-  }
+  std::vector<uint8_t> bytes;
+  if (!ReadInputFile(path, kMaxFileBytes, bytes, error)) return false;
+  std::string text(bytes.begin(), bytes.end());
   if (text.find('\0') != std::string::npos) {
     error = path + " is not a text file";
     return false;
@@ -229,12 +217,12 @@ bool ReadDescriptorFile(const std::string& path, HostDescriptor& descriptor, std
 }
 
 bool WriteDescriptorFile(const std::string& path, const HostDescriptor& descriptor, std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << FormatDescriptorText(descriptor);
-  file.close();
-  if (!file) {
-    error = "cannot write " + path;
+  OutputFile output;
+  if (!BeginOutputFile(path, output, error)) return false;
+  if (std::fputs(FormatDescriptorText(descriptor).c_str(), output.file) < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    AbandonOutputFile(output);
     return false;
   }
-  return true;
+  return FinishOutputFile(output, error);
 }

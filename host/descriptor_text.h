@@ -35,5 +35,8 @@ std::string FormatDescriptorText(const HostDescriptor& descriptor);
 // repeated key fails with "line N: ..." in `error`.
 bool ParseDescriptorText(const std::string& text, HostDescriptor& descriptor, std::string& error);
 
+// Reads only a regular file of at most 64 KiB; a failed read leaves the
+// descriptor as it was.
 bool ReadDescriptorFile(const std::string& path, HostDescriptor& descriptor, std::string& error);
+// Replaces the file only with a complete one.
 bool WriteDescriptorFile(const std::string& path, const HostDescriptor& descriptor, std::string& error);

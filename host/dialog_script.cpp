@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "host/host_files.h"
 
 namespace {
 
@@ -209,18 +210,13 @@ bool ParseDialogScript(const std::string& text, std::vector<ScriptAction>& actio
 }
 
 bool ReadDialogScript(const std::string& path, std::vector<ScriptAction>& actions, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the dialog script " + path;
+  std::vector<uint8_t> bytes;
+  if (!ReadInputFile(path, 1 << 20, bytes, error)) {
+    error = "the dialog script: " + error;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (text.str().size() > (1 << 20)) {
-    error = "the dialog script " + path + " is larger than 1 MB";
-    return false;
-  }
-  if (!ParseDialogScript(text.str(), actions, error)) {
+  const std::string text(bytes.begin(), bytes.end());
+  if (!ParseDialogScript(text, actions, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -1,7 +1,8 @@
 #include "host/filter_module.h"
 
-#include <fstream>
+#include <cstdio>
 
+#include "host/host_files.h"
 #include "host/pe_resources.h"
 
 #ifdef _WIN32
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr uint16_t kPropertyListId = 16000;
-constexpr std::streamoff kMaxModuleBytes = 256ll * 1024 * 1024;
+constexpr size_t kMaxModuleBytes = 256u * 1024 * 1024;
 
 std::string ExecutableDirectory() {
 #ifdef _WIN32
@@ -30,28 +31,6 @@ std::string ExecutableDirectory() {
 #endif
   return slash == std::string::npos ? "." : text.substr(0, slash);
 }
-
-#ifndef _WIN32
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
-    error = "cannot open " + path;
-    return false;
-  }
-  std::streamoff size = file.tellg();
-  if (size < 0 || size > kMaxModuleBytes) {
-    error = "cannot read " + path;
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
-}
-#endif
 
 }  // namespace
 
@@ -81,7 +60,13 @@ bool LoadFilterModule(const std::string& path, FilterModule& module, std::string
   module.library = library;
   module.entry = reinterpret_cast<PluginEntryProc>(reinterpret_cast<void*>(entry));
 #else
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A named pipe or a device would stall the loader; a bare name means the
+  // current folder here, not the system's library folders.
+  FILE* file = OpenInputFile(path, error);
+  if (!file) return false;
+  std::fclose(file);
+  std::string located = path.find('/') == std::string::npos ? "./" + path : path;
+  void* library = dlopen(located.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     const char* reason = dlerror();
     error = "cannot load module " + path + ": " + (reason ? reason : "unknown error");
@@ -132,7 +117,7 @@ bool ReadModulePropertyList(const std::string& path, std::vector<uint8_t>& bytes
   return true;
 #else
   std::vector<uint8_t> module;
-  if (!ReadWholeFile(path, module, error)) return false;
+  if (!ReadInputFile(path, kMaxModuleBytes, module, error)) return false;
   if (!LooksLikePeModule(module)) {
     error = path + " is not a Windows module: a native module carries no property list";
     return false;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "host/dialog_host.h"
 #include "host/filter_module.h"
+#include "host/host_files.h"
 #include "host/host_session.h"
 #include "host/host_settings.h"
 #include "host/png_file.h"
@@ -30,6 +32,7 @@ bool ParseRect(const std::string& text, int32_t rect[4]) {
   for (int i = 0; i < 4; ++i) {
     errno = 0;
     char* end = nullptr;
+    if (*at < '0' || *at > '9') return false;  // no blanks or signs, which strtol would take
     long v = std::strtol(at, &end, 10);
     if (end == at || errno != 0 || v < 0 || v > kMaxImageSide) return false;
     rect[i] = static_cast<int32_t>(v);
@@ -72,6 +75,9 @@ int RunApply(const HostCommand& c) {
   std::string error;
   std::vector<ScriptAction> script;
   if (!c.dialogScript.empty() && !ReadDialogScript(c.dialogScript, script, error)) return Fail(kExitUsage, error);
+  // A target that cannot be written costs no run.
+  if (!ProbeOutputFile(c.output, error)) return Fail(kExitUsage, error);
+  if (!c.record.empty() && !ProbeOutputFile(c.record, error)) return Fail(kExitUsage, "--record: " + error);
   HostImage image;
   if (!ReadPngFile(c.input, image, error)) return Fail(kExitUsage, error);
   if (c.imageMode >= 0 && c.imageMode != image.imageMode) image = ConvertHostImage(image, c.imageMode);
@@ -91,8 +97,8 @@ int RunApply(const HostCommand& c) {
   int status = kExitSuccess;
   {
     HostSession session;
-    OpenHostDocument(session, image, module.entry);
-    session.selection = mask;
+    OpenHostDocument(session, std::move(image), module.entry);
+    session.selection = std::move(mask);
     if (c.hasRect)
       session.filterRect =
           Rect{static_cast<int16_t>(c.rect[1]), static_cast<int16_t>(c.rect[0]),
@@ -111,6 +117,7 @@ int RunApply(const HostCommand& c) {
     if (hostOpen) {
       if (c.about) CallAbout(session);
       outcome = RunFilter(session, c.dialog);
+      session.source = HostImage{};  // only the result is written: the copy the run read goes first
     }
     bool scriptPlayed = hostOpen && (!c.dialog || CloseDialogHost(session, error));
     if (!hostOpen) {

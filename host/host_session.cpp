@@ -3,6 +3,7 @@
 #include "host/host_session.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -49,12 +50,12 @@ bool RunSelectors(HostSession& s, bool withParameters, FilterRunOutcome& outcome
 
 }  // namespace
 
-void OpenHostDocument(HostSession& s, const HostImage& image, PluginEntryProc entry) {
+void OpenHostDocument(HostSession& s, HostImage image, PluginEntryProc entry) {
   s.entry = entry;
-  s.source = image;
   s.result = image;
+  s.source = std::move(image);
   s.selection.clear();
-  s.filterRect = Rect{0, 0, static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+  s.filterRect = Rect{0, 0, static_cast<int16_t>(s.source.height), static_cast<int16_t>(s.source.width)};
 }
 
 void PrepareFilterRecord(HostSession& s) {

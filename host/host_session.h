@@ -138,7 +138,9 @@ struct FilterRunOutcome {
 };
 
 // Puts the image in the session as its document, filtering the whole image.
-void OpenHostDocument(HostSession& session, const HostImage& image, PluginEntryProc entry);
+// The session keeps two copies: the document as the run found it and the
+// one the run writes; a caller done with its image moves it in.
+void OpenHostDocument(HostSession& session, HostImage image, PluginEntryProc entry);
 
 // One application of the filter: Parameters (when asked), Prepare, Start,
 // Continue while any rectangle is requested, Finish. The result becomes

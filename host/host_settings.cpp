@@ -1,5 +1,6 @@
 #include "host/host_settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -52,14 +53,16 @@ bool MakeSettingEntry(const std::string& name, const std::string& value, Descrip
   const FindValueByName findName = ValueByName(setting->slot);
   errno = 0;
   char* end = nullptr;
-  long long number = value.empty() ? 0 : std::strtoll(value.c_str(), &end, 10);
-  bool numeric = !value.empty() && errno == 0 && *end == '\0';
+  // strtoll would skip leading blanks: "overlap= 50" is malformed, not 50.
+  bool startsWell = !value.empty() && !std::isspace(static_cast<unsigned char>(value[0]));
+  long long number = startsWell ? std::strtoll(value.c_str(), &end, 10) : 0;
+  bool numeric = startsWell && errno == 0 && *end == '\0';
   int32_t v = 0;
   bool valid = false;
   if (numeric) {
     valid = number >= setting->minimum && number <= setting->maximum;
     v = valid ? static_cast<int32_t>(number) : 0;
-  } else if (findName) {
+  } else if (findName && startsWell) {
     v = findName(value.c_str());
     valid = v != 0;
   }

@@ -1,6 +1,7 @@
 #include "host/property_list.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -79,8 +80,8 @@ std::vector<int> ListSupportedModes(const std::vector<uint8_t>& modeBits) {
   return modes;
 }
 
-bool ParsePropertyList(const std::vector<uint8_t>& bytes, PropertyListInfo& info, std::string& error) {
-  info = PropertyListInfo{};
+bool ParsePropertyList(const std::vector<uint8_t>& bytes, PropertyListInfo& result, std::string& error) {
+  PropertyListInfo info;
   if (bytes.size() < 10) {
     error = "property list too short";
     return false;
@@ -148,6 +149,7 @@ bool ParsePropertyList(const std::vector<uint8_t>& bytes, PropertyListInfo& info
     size_t padded = (static_cast<size_t>(length) + 3) & ~static_cast<size_t>(3);
     at += 16 + (padded < bytes.size() - at - 16 ? padded : bytes.size() - at - 16);
   }
+  result = std::move(info);
   return true;
 }
 

@@ -26,7 +26,8 @@ struct PropertyListInfo {
   std::string scopeString;
 };
 
-// Parses the resource bytes; every length is checked against the data.
+// Parses the resource bytes; every length is checked against the data. A
+// failed parse leaves `info` as it was.
 bool ParsePropertyList(const std::vector<uint8_t>& bytes, PropertyListInfo& info, std::string& error);
 
 // The report `qbhost info` prints, one item a line.

@@ -14,6 +14,7 @@ packages=(
   wine wine64 fonts-wine xvfb xauth
   libpng-dev zlib1g-dev libjpeg-dev libgtest-dev googletest libbenchmark-dev
   llvm imagemagick libimage-exiftool-perl libjpeg-turbo-progs python3-psd-tools libxml2-utils
+  clang libclang-rt-dev
 )
 source_packages=(libjpeg-turbo zlib libpng1.6)
 

@@ -31,6 +31,13 @@ for test in "${sanitized[@]}"; do
   fi
 done
 
+# Each fuzz target runs a few seconds over its seed corpus (clang only).
+echo "test: fuzz targets"
+if ! bash scripts/fuzz.sh 3; then
+  echo "test: a fuzz target failed"
+  status=1
+fi
+
 echo "test: checks"
 if ! bash tests/checks/run_checks.sh; then
   status=1

@@ -12,7 +12,7 @@
 #include "files/preset_file.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
-#include "tests/ui/temp_folder_scope.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/control_state.h"
 #include "ui/headless/window_side_headless.h"
 #include "ui/memory_dots.h"
@@ -21,7 +21,7 @@
 namespace {
 // The dialog opened in a temporary folder of its own.
 struct CommandDialog {
-  TempFolderScope folder;
+  ScratchFolder folder;
   OpenDialog d;
   void Click(int id, bool control = false, bool right = false) {
     d.globals.controlClick = control;
@@ -37,12 +37,6 @@ bool AnswerFromList(char* file, int32_t, const char*, bool) {
   std::snprintf(file, 260, "%s", gAnswers.front().c_str());
   gAnswers.pop_front();
   return file[0] != '\0';  // "" dismisses the dialog
-}
-// Paths as the plug-in writes them, with "\\" between the parts.
-std::string Portable(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
 }
 
 struct FileAnswers {
@@ -178,7 +172,7 @@ TEST(DialogCommands, ZoomCaptions) {
 
 TEST(DialogCommands, SaveAndLoadGoThroughTheirPrompts) {
   CommandDialog c;
-  const std::string chosen = Portable(c.folder.path + "/saved.kv7");
+  const std::string chosen = c.folder.Portable("saved.kv7");
   c.Slot(Slot::hue) = 12;
   std::strcpy(c.d.block.presetName, "");
   ShowSettingsInControls(c.d.dialog, &c.d.globals);
@@ -213,7 +207,7 @@ TEST(DialogCommands, CancelAfterLoadRestoresEveryFieldAPresetCarries) {
   SetSlotFloat(&other, floatSlot, -0.75f);
   other.slots[Slot::randomSeed] = 600;
   other.slots[Slot::shape] = 4;
-  const std::string preset = Portable(c.folder.path + "/other.kv7");
+  const std::string preset = c.folder.Portable("other.kv7");
   std::swap(other, c.d.block);
   PathRecord path{};
   std::snprintf(path.path, sizeof path.path, "%s", preset.c_str());
@@ -237,7 +231,7 @@ TEST(DialogCommands, BatchRerenderFromTheThumbnailKeepsTheUsersSettings) {
   tagged.slots[Slot::hue] = 80;
   std::swap(tagged, c.d.block);
   PathRecord path{};
-  std::snprintf(path.path, sizeof path.path, "%s", Portable(c.folder.path + "/one z7z.kv7").c_str());
+  std::snprintf(path.path, sizeof path.path, "%s", c.folder.Portable("one z7z.kv7").c_str());
   ASSERT_EQ(SavePresetFile(&c.d.globals, &path), kPresetFileDone);
   std::swap(tagged, c.d.block);
   c.Slot(Slot::hue) = 10;
@@ -249,6 +243,6 @@ TEST(DialogCommands, BatchRerenderFromTheThumbnailKeepsTheUsersSettings) {
   EXPECT_EQ(c.Slot(Slot::hue), 10);
   EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "10");
   ParameterBlock done{};
-  EXPECT_EQ(LoadPresetIntoParameterBlock(&done, Portable(c.folder.path + "/one z7z.z3z").c_str()), kPresetFileDone);
+  EXPECT_EQ(LoadPresetIntoParameterBlock(&done, c.folder.Portable("one z7z.z3z").c_str()), kPresetFileDone);
   EXPECT_EQ(done.slots[Slot::hue], 80);
 }

@@ -8,7 +8,7 @@
 #include "files/state_files.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
-#include "tests/ui/temp_folder_scope.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/control_state.h"
 #include "ui/skin_layout.h"
 
@@ -18,7 +18,7 @@ constexpr int kDot0 = QB_IDC_FIRST_DOT;
 enum Click { Plain, Right, Control };
 
 struct DotDialog {
-  TempFolderScope folder;
+  ScratchFolder folder;
   OpenDialog d;
   WorkBlock* work = d.work.get();
   void Click(int id, Click click) {
@@ -39,7 +39,7 @@ TEST(MemoryDots, TheOpeningSettingsGoIntoTheFirstDotNotKept) {
 }
 
 TEST(MemoryDots, AllDotsKeptStoreNothingAtTheStart) {
-  TempFolderScope folder;
+  ScratchFolder folder;
   CoreFixture f;
   for (int i = 0; i < kMemoryDotCount; ++i) f.work->dotKept[i] = 1;
   EXPECT_EQ(FindFreeDot(&f.globals), -1);

@@ -1,0 +1,41 @@
+// Preset files (".kv7"), read as Load reads them, in both read modes, and
+// as qbhost's --preset reads them. A read that fails changes nothing; any
+// read leaves every setting in range; the preview mode never changes a
+// setting.
+#include "files/file_io.h"
+#include "files/preset_file.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = FuzzScratchFolder() + "preset.kv7";
+  static FuzzPlugin plugin;
+  WriteFuzzFile(path, data, size);
+  const PathRecord record = FuzzPathRecord(path);
+  for (int mode : {kPresetApply, kPresetPreview}) {
+    WriteEffectDefaults(plugin.block.get());
+    plugin.globals->thumbnailWidth = plugin.globals->thumbnailHeight = 33;
+    const ParameterBlock before = *plugin.block;
+    const std::string thumbnail = ImagePixels(&plugin.globals->thumbnail);
+    bool found = false;
+    const int16_t result = ReadPresetFile(plugin.globals.get(), &record, mode, &found);
+    FUZZ_CHECK(result == kPresetFileDone || result == kFileReadError);
+    FUZZ_CHECK(EffectSettingsInRange(plugin.block.get()));
+    FUZZ_CHECK(plugin.globals->thumbnailWidth >= 0 && plugin.globals->thumbnailWidth <= kStoredThumbnailMaxSide);
+    FUZZ_CHECK(plugin.globals->thumbnailHeight >= 0 && plugin.globals->thumbnailHeight <= kStoredThumbnailMaxSide);
+    if (result != kPresetFileDone || mode == kPresetPreview)
+      FUZZ_CHECK(std::memcmp(&before, plugin.block.get(), sizeof before) == 0);
+    if (result != kPresetFileDone) {
+      FUZZ_CHECK(!found && plugin.globals->thumbnailWidth == 33);
+      FUZZ_CHECK(ImagePixels(&plugin.globals->thumbnail) == thumbnail);
+    }
+  }
+  // qbhost's --preset: into a parameter block alone.
+  ParameterBlock block;
+  WriteEffectDefaults(&block);
+  block.slots[Slot::randomSeed] = 5;
+  const ParameterBlock before = block;
+  const int16_t result = LoadPresetIntoParameterBlock(&block, path.c_str());
+  FUZZ_CHECK(EffectSettingsInRange(&block));
+  if (result != kPresetFileDone) FUZZ_CHECK(std::memcmp(&before, &block, sizeof block) == 0);
+  return 0;
+}
