@@ -89,6 +89,10 @@ void SeamFillRect(void* dc, const SkinRect* rect, uint32_t colour, const SkinRec
 // Draws a one-pixel polyline through count points (the last point itself is
 // not drawn, as LineTo does).
 void SeamDrawLines(void* dc, const SkinPoint* points, int count, uint32_t colour);
+// Limits drawing on dc to rect, within what was allowed before, until
+// SeamEndClip with the answer; 0 when it cannot (nothing to end then).
+int SeamBeginClip(void* dc, const SkinRect* rect);
+void SeamEndClip(void* dc, int saved);
 // The width of text in the dialog's font (Arial, height -11, 96 dpi).
 int SeamMeasureText(void* dc, const char* text);
 // Draws text in that font, transparent, from the top-left of rect and

@@ -11,6 +11,7 @@
 #include "ui/dialog_seam.h"
 #include "ui/memory_dots.h"
 #include "ui/mouse_input.h"
+#include "ui/preview_opening.h"
 #include "ui/preview_pixels.h"
 #include "ui/export_job.h"
 #include "ui/skin_layout.h"
@@ -29,30 +30,6 @@ constexpr int kEndedWithCancel = 2;
 
 bool IsPreviewPossible(PluginGlobals* globals) {
   return GetSlotByte(GetParameterBlock(globals), Slot::previewPossible, 1) != 0;
-}
-
-// The first preview: the reduction that fits the image, its tile and render.
-// A host that fails the tile gets a dialog without preview.
-void OpenPreview(void* dialog, PluginGlobals* globals) {
-  FilterRecord* record = globals->filterRecord;
-  ParameterBlock* block = GetParameterBlock(globals);
-  GetPreviewFrameRect(dialog, &globals->previewFrame);
-  FitPreviewFrame(globals, &record->filterRect, &globals->previewFrame, &globals->fittedFrame);
-  int32_t k = 1;
-  ComputePreviewReduction(&record->filterRect, &globals->previewFrame, &k, globals);
-  RequestPreviewTile(globals, k);
-  globals->dialogFitReduction = block->slots[Slot::previewReduction] = k;
-  block->slots[Slot::panX] = block->slots[Slot::panY] = 0;
-  RequestPreviewTile(globals, block->slots[Slot::previewReduction]);
-  SetDialogWaitCursor();
-  if (*globals->result == noErr) {
-    RenderPreview(globals);
-  } else {
-    SetSlotByte(block, Slot::previewPossible, 1, 0);
-    *globals->result = noErr;
-  }
-  RestoreArrowCursor();
-  globals->dialogFitReduction = block->slots[Slot::previewReduction];
 }
 }  // namespace
 
@@ -84,7 +61,7 @@ void InitMainDialog(void* dialog, PluginGlobals* globals, SettingsSnapshot* canc
   ReadSettingsFromControls(dialog, globals);
   InitMemoryDotSlots(globals, dialog);
   DisableBlendControlsForFloat(dialog, globals);
-  if (IsPreviewPossible(globals)) OpenPreview(dialog, globals);
+  if (IsPreviewPossible(globals)) OpenDialogPreview(dialog, globals);
   PaintMemoryDots(dialog, globals);
   UpdateZoomButtons(dialog, globals);
   globals->dialogEndCode = 0;

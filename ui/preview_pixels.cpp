@@ -203,9 +203,13 @@ void RescalePreviewPan(PluginGlobals* globals, int32_t from, int32_t to) {
 
 bool IsDarkCheckerSquare(int32_t x, int32_t y) { return ((x ^ y) & 8) != 0; }
 
-void RenderOriginalPreview(PluginGlobals* globals) {
+void SetWorkAreaRowBounds(PluginGlobals* globals) {
   globals->maskFirstRow = globals->inFirstRow = globals->firstRow;
   globals->maskLastRow = globals->inLastRow = globals->lastRow;
+}
+
+void RenderOriginalPreview(PluginGlobals* globals) {
+  SetWorkAreaRowBounds(globals);
   const int32_t rows = Rect16Height(&globals->filterRecord->inRect);
   for (int32_t i = 0; i < rows; ++i) {
     globals->currentRow = i;

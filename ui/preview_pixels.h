@@ -31,6 +31,8 @@ void DisplayPreviewPixels(PluginGlobals* globals, const PSPixelMap* map, const V
 
 void ClampPreviewPan(PluginGlobals* globals, int32_t reduction);
 void RescalePreviewPan(PluginGlobals* globals, int32_t from, int32_t to);
+// The mask and input row bounds = the work area's rows.
+void SetWorkAreaRowBounds(PluginGlobals* globals);
 void RenderOriginalPreview(PluginGlobals* globals);
 void RenderOriginalPreviewRow(PluginGlobals* globals);
 // The checkerboard under the unfiltered pass: dark when (x ^ y) & 8.

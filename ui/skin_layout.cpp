@@ -153,3 +153,5 @@ SkinRect CentreInRect(const SkinRect* rect, int32_t width, int32_t height) {
 bool SkinRectContains(const SkinRect* rect, int32_t x, int32_t y) {
   return x >= rect->left && x < rect->right && y >= rect->top && y < rect->bottom;
 }
+
+int32_t UsableResolution(int32_t dotsPerInch) { return dotsPerInch < 10 ? 96 : dotsPerInch; }

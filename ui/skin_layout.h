@@ -25,5 +25,8 @@ int32_t SliderThumbX(const SkinRect* slider, int32_t value, int32_t minimum, int
 int32_t SliderValueAt(const SkinRect* slider, int32_t x, int32_t minimum, int32_t maximum);
 // Where a picture of width x height sits when centred in rect.
 SkinRect CentreInRect(const SkinRect* rect, int32_t width, int32_t height);
+// A screen's dots per inch as the dialog takes it: 96 for a value below 10,
+// which no real screen reports.
+int32_t UsableResolution(int32_t dotsPerInch);
 // Whether a point lies in a rectangle (right and bottom outside).
 bool SkinRectContains(const SkinRect* rect, int32_t x, int32_t y);

@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"
+#include "ui/label_painters.h"
 #include "ui/main_dialog_model.h"
 #include "ui/memory_dots.h"
 #include "ui/preview_pixels.h"
@@ -110,15 +111,19 @@ void DrawControlText(const SkinRect* rect, int32_t alignment, const char* text, 
 void DrawLabel(void* dc, int id, PluginGlobals* globals) {
   PaintLabelBackground(dc, id);
   const SkinRect rect = ItemRect(id);
-  const uint32_t colour = IsControlEnabled(globals, id) ? kColourBlack : kColourDisabledText;
-  DrawControlText(&rect, AlignRight, GetLabelText(GetControlStates()->labelKind[id]), -2, colour, dc);
+  DrawControlText(&rect, AlignRight, GetLabelText(GetControlStates()->labelKind[id]), -2, LabelTextColour(globals, id),
+                  dc);
 }
 
 void DrawPresetNameLabel(void* dc, int id, PluginGlobals* globals) {
   PaintLabelBackground(dc, QB_IDC_PRESET_NAME);
   SkinRect rect = ItemRect(QB_IDC_PRESET_NAME);
+  // A long name stays inside its label instead of running over the buttons.
+  const int saved = SeamBeginClip(dc, &rect);
+  if (!saved) return;
   rect.left += 1;
   DrawControlText(&rect, AlignCentre, GetParameterBlock(globals)->presetName, -2, kColourBlack, dc);
+  SeamEndClip(dc, saved);
 }
 
 void DrawSlider(void* dc, int id, PluginGlobals* globals) {

@@ -102,6 +102,13 @@ void SeamDrawLines(void*, const SkinPoint* points, int count, uint32_t colour) {
   gFake.draws.push_back(
       FakeDraw{"lines", static_cast<int>(colour), SkinRect{}, false, SkinRect{}, "", {points, points + count}});
 }
+int SeamBeginClip(void*, const SkinRect* rect) {
+  gFake.draws.push_back(FakeDraw{"clip", 0, *rect, true, *rect, "", {}});
+  return 1;
+}
+void SeamEndClip(void*, int saved) {
+  if (saved) gFake.draws.push_back(FakeDraw{"unclip", 0, SkinRect{}, false, SkinRect{}, "", {}});
+}
 // Six pixels a character, as a stand-in for the font.
 int SeamMeasureText(void*, const char* text) { return 6 * static_cast<int>(std::strlen(text)); }
 void SeamDrawText(void*, const SkinRect* rect, const char* text, uint32_t colour) {

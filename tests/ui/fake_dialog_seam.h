@@ -13,7 +13,7 @@
 #include "ui/dialog_seam.h"
 
 struct FakeDraw {
-  std::string what;  // "bitmap", "fill", "lines", "text"
+  std::string what;  // "bitmap", "fill", "lines", "text", "clip", "unclip"
   int id;            // bitmap id, colour for fills and lines
   SkinRect rect;     // bitmaps: the point in left, top; clip below
   bool clipped;

@@ -180,6 +180,17 @@ void SeamDrawLines(void* dc, const SkinPoint* points, int count, uint32_t colour
   for (int i = 1; i < count; ++i) LineTo(Dc(dc), points[i].x, points[i].y);
 }
 
+int SeamBeginClip(void* dc, const SkinRect* rect) {
+  if (!dc || !rect) return 0;
+  const int saved = SaveDC(Dc(dc));
+  if (saved) IntersectClipRect(Dc(dc), rect->left, rect->top, rect->right, rect->bottom);
+  return saved;
+}
+
+void SeamEndClip(void* dc, int saved) {
+  if (dc && saved) RestoreDC(Dc(dc), saved);
+}
+
 int SeamMeasureText(void* dc, const char* text) {
   if (!dc || !text) return 0;
   GdiObjectGuard font(CreateDialogFont());
@@ -198,7 +209,8 @@ void SeamDrawText(void* dc, const SkinRect* rect, const char* text, uint32_t col
   SetBkMode(Dc(dc), TRANSPARENT);
   // Drawn from the top-left without a clip, as the dialog's text routine
   // draws: a right-aligned caption wider than its label shows whole, reaching
-  // further left (see NEEDS_FROM_MODEL.md for the preset name's own clip).
+  // further left. Painters that keep their text inside clip first
+  // (SeamBeginClip).
   RECT area = ToRect(rect);
   DrawTextA(Dc(dc), text, -1, &area, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }

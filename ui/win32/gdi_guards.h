@@ -73,3 +73,14 @@ struct SavedDcGuard {
   SavedDcGuard(const SavedDcGuard&) = delete;
   SavedDcGuard& operator=(const SavedDcGuard&) = delete;
 };
+
+// An icon of one's own (LoadImage without LR_SHARED), destroyed at the end.
+struct IconGuard {
+  HICON icon;
+  explicit IconGuard(HICON i) : icon(i) {}
+  ~IconGuard() {
+    if (icon) DestroyIcon(icon);
+  }
+  IconGuard(const IconGuard&) = delete;
+  IconGuard& operator=(const IconGuard&) = delete;
+};
