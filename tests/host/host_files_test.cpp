@@ -23,6 +23,7 @@
 #include "host/host_settings.h"
 #include "host/png_file.h"
 #include "host/property_list.h"
+#include "tests/support/png_chunks.h"
 
 namespace {
 
@@ -210,18 +211,6 @@ TEST_F(HostFilesTest, ARecordThatCannotBeWrittenKeepsTheImageUnwritten) {
   EXPECT_EQ(RunCommand({"apply", "samples/sample.png", out, "--record", folder.string()}), kExitUsage);
   EXPECT_EQ(ReadBytes(out), kOldFile);
   EXPECT_TRUE(Leftovers({"out.png"}).empty());
-}
-
-// A PNG chunk with its length and CRC.
-void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  auto put32 = [&png](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
-  };
-  put32(static_cast<uint32_t>(data.size()));
-  size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
 }
 
 // A PNG of the given header whose image data are `rows` compressed.

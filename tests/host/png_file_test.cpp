@@ -3,12 +3,12 @@
 #include "host/png_file.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 
 #include "sdk/host_interface.h"
 #include "tests/support/native_files.h"
+#include "tests/support/png_chunks.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -118,18 +118,6 @@ TEST_F(PngFileTest, ReadsMasksOfTheImageSizeOnly) {
   ASSERT_TRUE(WritePngFile(path, Gradient(plugInModeRGBColor), error)) << error;
   EXPECT_FALSE(ReadMaskPngFile(path, 17, 5, values, error));
   EXPECT_NE(error.find("greyscale"), std::string::npos) << error;
-}
-
-// A PNG chunk with its length and CRC.
-void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  auto put32 = [&png](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
-  };
-  put32(static_cast<uint32_t>(data.size()));
-  size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  put32(static_cast<uint32_t>(crc32(0, png.data() + start, static_cast<uInt>(png.size() - start))));
 }
 
 TEST_F(PngFileTest, RejectsBrokenAndHostileFiles) {
