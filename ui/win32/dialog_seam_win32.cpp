@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include "platform/module_instance.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog_seam.h"
 #include "ui/win32/gdi_guards.h"
+#include "ui/win32/module_cursors.h"
 #include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
 
@@ -124,23 +126,21 @@ void SeamSetTimer(void* dialog, int timerId, int milliseconds) {
 void SeamKillTimer(void* dialog, int timerId) { KillTimer(Window(dialog), static_cast<UINT_PTR>(timerId)); }
 
 void SeamShowCursor(DialogCursor cursor) {
-  // Cursors from LoadCursor are shared: nothing to destroy.
-  HCURSOR shown = nullptr;
   switch (cursor) {
     case CursorHand:
-      shown = LoadCursorA(Module(), MAKEINTRESOURCEA(108));
+      SetModuleCursor(QB_CUR_HAND);
       break;
     case CursorGrab:
-      shown = LoadCursorA(Module(), MAKEINTRESOURCEA(107));
+      SetModuleCursor(QB_CUR_GRAB);
       break;
     case CursorWait:
-      shown = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+      // System cursors from LoadCursor are shared: nothing to destroy.
+      SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
       break;
     case CursorArrow:
-      shown = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+      SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
       break;
   }
-  if (shown) SetCursor(shown);
 }
 
 void* SeamBeginDrawing(void* dialog) { return dialog ? GetDC(Window(dialog)) : nullptr; }
