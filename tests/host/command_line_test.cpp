@@ -12,6 +12,7 @@
 #include "files/paths.h"
 #include "files/preset_file.h"
 #include "host/host_command.h"
+#include "tests/support/run_qbhost.h"
 #include "tests/support/native_files.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_records.h"
@@ -25,13 +26,6 @@ class CommandLineTest : public ::testing::Test {
   std::string TempPath(const std::string& name) const { return scratch.Native(name); }
   ScratchFolder scratch;
 };
-
-int RunCommand(std::vector<std::string> args) {
-  args.insert(args.begin(), "qbhost");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  return RunQbhost(static_cast<int>(argv.size()), argv.data());
-}
 
 TEST_F(CommandLineTest, RefusesBadArguments) {
   struct Case {

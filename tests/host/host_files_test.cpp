@@ -20,6 +20,7 @@
 #include "host/descriptor_text.h"
 #include "host/filter_module.h"
 #include "host/host_command.h"
+#include "tests/support/run_qbhost.h"
 #include "host/host_settings.h"
 #include "host/png_file.h"
 #include "host/property_list.h"
@@ -78,13 +79,6 @@ HostImage Noise(int32_t width, int32_t height) {
 }
 
 const std::vector<uint8_t> kOldFile = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
-
-int RunCommand(std::vector<std::string> args) {
-  args.insert(args.begin(), "qbhost");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  return RunQbhost(static_cast<int>(argv.size()), argv.data());
-}
 
 TEST_F(HostFilesTest, AFailedWriteLeavesTheOldFileAndNoScratch) {
   std::string out = Path("out.png");
