@@ -3,11 +3,11 @@
 // dearest complexity (three layers).
 #include <benchmark/benchmark.h>
 
-#include "core/filter_run.h"
-#include "records/plugin_records.h"
-#include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
 #include "host/host_session.h"
+#include "records/plugin_records.h"
+#include "render/preview_tiles.h"
+#include "render/row_step.h"
 #include "tests/support/started_run.h"
 #include "ui/preview_pixels.h"
 

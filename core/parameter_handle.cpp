@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "core/selector_dispatch.h"
 #include "params/effect_defaults.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/run_buffers.h"
 #include "sdk/host_kit.h"
-#include "ui/window_side.h"
 
 void EnsureParameterBlock(PluginGlobals* globals) {
   FilterRecord* record = globals->filterRecord;

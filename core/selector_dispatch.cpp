@@ -11,12 +11,14 @@
 #include "params/effect_defaults.h"
 #include "platform/module_instance.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/row_step.h"
+#include "render/run_buffers.h"
 #include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
 #include "sdk/module_variant.h"
 #include "sdk/rect16.h"
 #include "ui/undo_state.h"
-#include "ui/window_side.h"
 
 namespace {
 struct EntryArguments {
@@ -42,14 +44,6 @@ void EndRunAndClearRects(PluginGlobals* globals) {
 void InitPluginGlobals(void* globals) {
   // Host handles need not come zero-filled; every field starts at zero.
   std::memset(globals, 0, sizeof(PluginGlobals));
-}
-
-void ClearRunBuffers(PluginGlobals* globals) {
-  globals->rowBuffer = HostBuffer{};
-  globals->bandJobs.buffer = HostBuffer{};
-  globals->workBlockBuffer = HostBuffer{};
-  globals->workBlock = nullptr;
-  AttachImageBuffer(&globals->thumbnail, globals, nullptr);
 }
 
 void DispatchSelector(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {

@@ -19,7 +19,6 @@ enum Selector : int16_t {
 
 void DispatchSelector(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result);
 void InitPluginGlobals(void* globals);
-void ClearRunBuffers(PluginGlobals* globals);
 
 void OnParametersSelector(PluginGlobals* globals);
 void OnPrepareSelector(PluginGlobals* globals);

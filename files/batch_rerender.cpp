@@ -12,8 +12,8 @@
 #include "params/effect_defaults.h"
 #include "platform/files.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "resources/resource_ids.h"
-#include "ui/window_side.h"
 
 namespace {
 

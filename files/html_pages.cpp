@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/frame_gifs.h"
 #include "files/jpeg_files.h"
@@ -22,9 +21,10 @@
 #include "image/pixel_accessors.h"
 #include "platform/clock.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/whole_image_render.h"
 #include "sdk/module_variant.h"
 #include "sdk/rect16.h"
-#include "ui/window_side.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/whole_image_render.h"
 #include "files/host_profile.h"
 #include "files/jpeg_memory.h"
 #include "files/metadata_blocks.h"
 #include "files/psd_export.h"
 #include "image/mip_levels.h"
 #include "records/plugin_records.h"
+#include "render/whole_image_render.h"
 #include "sdk/host_buffers.h"
 #include "sdk/host_kit.h"
 #include "sdk/rect16.h"

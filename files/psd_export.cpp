@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/whole_image_render.h"
 #include "effect/name_tables.h"
 #include "files/file_io.h"
 #include "files/metadata_blocks.h"
@@ -14,6 +13,7 @@
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
 #include "records/plugin_records.h"
+#include "render/whole_image_render.h"
 #include "sdk/host_kit.h"
 #include "sdk/rect16.h"
 

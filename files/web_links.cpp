@@ -1,8 +1,8 @@
 #include "files/web_links.h"
 
 #include "files/metadata_blocks.h"
+#include "records/window_side.h"
 #include "sdk/module_variant.h"
-#include "ui/window_side.h"
 
 intptr_t OpenInBrowser(const PathRecord* path) { return path ? OpenInUserBrowser(path->path) : 0; }
 

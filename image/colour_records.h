@@ -18,3 +18,8 @@ struct UnitHsl {
 struct IntRgb {
   int32_t r, g, b;
 };
+
+// A colour of 16 bits a channel, as the host's colour services give it.
+struct RgbColour16 {
+  uint16_t red, green, blue;
+};

@@ -3,10 +3,7 @@
 
 #include <cstdint>
 
-// A colour of 16 bits a channel, as the host's colour services give it.
-struct RgbColour16 {
-  uint16_t red, green, blue;
-};
+#include "image/colour_records.h"
 
 // The system's colour word 0x00BBGGRR from the channels' high bytes, and
 // back with each byte times 256.

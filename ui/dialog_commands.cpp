@@ -4,21 +4,21 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "params/effect_defaults.h"
-#include "records/plugin_records.h"
-#include "core/preview_tiles.h"
 #include "effect/random_numbers.h"
-#include "ui/randomize.h"
 #include "files/html_pages.h"
 #include "files/preset_thumbnail.h"
 #include "files/text_strings.h"
+#include "params/effect_defaults.h"
+#include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/preview_tiles.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"
 #include "ui/file_prompt_commands.h"
 #include "ui/memory_dots.h"
 #include "ui/preview_pixels.h"
-#include "ui/window_side.h"
+#include "ui/randomize.h"
 #include "ui/skin_paint.h"
 #include "ui/undo_state.h"
 

@@ -1,8 +1,9 @@
-#include "records/plugin_records.h"
+#include "ui/export_job.h"
+
 #include "files/jpeg_files.h"
 #include "files/psd_export.h"
-#include "ui/export_job.h"
-#include "ui/window_side.h"
+#include "records/plugin_records.h"
+#include "records/window_side.h"
 
 int16_t RunExportJob(PluginGlobals* globals) {
   WorkBlock* work = GetWorkBlock(globals);

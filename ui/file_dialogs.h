@@ -1,4 +1,4 @@
-// The rules of the open and save dialogs (ui/window_side.h shows them): one
+// The rules of the open and save dialogs (records/window_side.h shows them): one
 // file dialog at a time, a filter by file type, the folder of the chosen
 // file kept for the next dialog.
 #pragma once

@@ -1,15 +1,15 @@
 #include "ui/file_prompt_commands.h"
 
-#include "records/plugin_records.h"
 #include "files/batch_rerender.h"
 #include "files/file_io.h"
 #include "files/file_prompts.h"
 #include "files/html_pages.h"
 #include "files/psd_export.h"
 #include "files/text_strings.h"
-#include "ui/file_dialogs.h"
+#include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "ui/export_job.h"
-#include "ui/window_side.h"
+#include "ui/file_dialogs.h"
 
 namespace {
 constexpr int16_t kNoFolderRecord = 97;

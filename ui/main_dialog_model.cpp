@@ -1,22 +1,22 @@
 #include "ui/main_dialog_model.h"
 
-#include "records/plugin_records.h"
-#include "core/preview_tiles.h"
 #include "files/batch_rerender.h"
+#include "records/live_settings.h"
+#include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/preview_tiles.h"
 #include "resources/resource_ids.h"
-#include "ui/window_side.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"
 #include "ui/dialog_commands.h"
 #include "ui/dialog_seam.h"
+#include "ui/export_job.h"
 #include "ui/memory_dots.h"
 #include "ui/mouse_input.h"
 #include "ui/preview_opening.h"
 #include "ui/preview_pixels.h"
-#include "ui/export_job.h"
 #include "ui/skin_layout.h"
 #include "ui/skin_paint.h"
-#include "ui/undo_state.h"
 
 namespace {
 PluginGlobals* gGlobals = nullptr;

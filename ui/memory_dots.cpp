@@ -1,8 +1,8 @@
 #include "ui/memory_dots.h"
 
 #include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "resources/resource_ids.h"
-#include "ui/window_side.h"
 
 void ClearDotThumbnail(PluginGlobals* globals, void* window) {
   WorkBlock* work = globals->workBlock;

@@ -1,7 +1,7 @@
 #include "ui/mouse_input.h"
 
 #include "records/plugin_records.h"
-#include "core/preview_tiles.h"
+#include "render/preview_tiles.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"

@@ -1,7 +1,7 @@
 #include "ui/preview_opening.h"
 
-#include "core/preview_tiles.h"
 #include "records/plugin_records.h"
+#include "render/preview_tiles.h"
 #include "ui/preview_pixels.h"
 #include "ui/skin_paint.h"
 

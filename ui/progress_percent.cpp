@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "records/window_side.h"
 #include "ui/export_job.h"
-#include "ui/window_side.h"
 
 int32_t ComputeProgressPercent(int32_t row, int32_t rows, int32_t pass, int32_t passes) {
   const int64_t done = int64_t(row) + int64_t(pass) * rows;

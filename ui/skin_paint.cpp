@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "records/plugin_records.h"
-#include "core/preview_tiles.h"
+#include "render/preview_tiles.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"
 #include "ui/control_table.h"

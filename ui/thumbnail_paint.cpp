@@ -4,8 +4,8 @@
 
 #include "files/preset_file.h"
 #include "files/preset_thumbnail.h"
+#include "records/window_side.h"
 #include "sdk/rect16.h"
-#include "ui/window_side.h"
 
 namespace {
 void Paint(void* window, const Rect* rect, const std::vector<uint8_t>& rgb) {

@@ -1,5 +1,5 @@
-// The two undo slots and the copies of the live settings in and out of a
-// snapshot.
+// The two undo slots: the live settings recorded in one and brought back
+// from the other.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,6 @@
 #include "params/settings_snapshot.h"
 
 struct PluginGlobals;
-
-enum SnapshotDirection : int32_t { SnapshotFromLive = 0, SnapshotToLive = 1 };
-
-void CopySettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals, int32_t direction);
-void SaveSettingsSnapshot(SettingsSnapshot* snapshot, PluginGlobals* globals);
-void RestoreSettingsSnapshot(const SettingsSnapshot* snapshot, PluginGlobals* globals);
 
 // Makes the other slot current and records the live settings in it; with a
 // file, also writes them as a settings file in the temporary folder.

@@ -2,7 +2,8 @@
 # Reads the sources and fails on an include against the direction of the
 # layers, lowest first:
 #   resources (resource_ids.h) -> platform -> sdk -> params -> image -> effect
-#   -> records -> files -> ui -> core -> the window side (ui/win32, ui/headless)
+#   -> records -> render -> files -> ui -> core -> the window side (ui/win32,
+#   ui/headless)
 # A file may include its own layer and the layers below it. The exceptions are
 # listed, each with its reason, in include_exceptions.txt; an entry that no
 # longer matches an include fails too, so the list stays short.
@@ -13,7 +14,7 @@ cd "$root" || exit 1
 
 layer_of() {
   case $1 in
-    ui/win32/* | ui/headless/*) echo 10 ;;
+    ui/win32/* | ui/headless/*) echo 11 ;;
     resources/*) echo 0 ;;
     platform/*) echo 1 ;;
     sdk/*) echo 2 ;;
@@ -21,9 +22,10 @@ layer_of() {
     image/*) echo 4 ;;
     effect/*) echo 5 ;;
     records/*) echo 6 ;;
-    files/*) echo 7 ;;
-    ui/*) echo 8 ;;
-    core/*) echo 9 ;;
+    render/*) echo 7 ;;
+    files/*) echo 8 ;;
+    ui/*) echo 9 ;;
+    core/*) echo 10 ;;
     *) echo -1 ;;
   esac
 }
@@ -65,7 +67,7 @@ while IFS= read -r file; do
       failures=$((failures + 1))
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find platform sdk params image effect records files ui core -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done < <(find platform sdk params image effect records render files ui core -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 for entry in "${!allowed[@]}"; do
   if [[ -z ${used["$entry"]:-} ]]; then

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/texture_rows.h"
 #include "params/effect_defaults.h"
 #include "records/plugin_records.h"
+#include "render/texture_rows.h"
 #include "tests/support/fake_render_host.h"
 
 namespace {

@@ -1,4 +1,5 @@
-#include "core/filter_run.h"
+#include "render/row_step.h"
+#include "render/run_buffers.h"
 
 #include <gtest/gtest.h>
 

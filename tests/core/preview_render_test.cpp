@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "core/filter_run.h"
-#include "records/plugin_records.h"
-#include "core/preview_tiles.h"
 #include "core/selector_dispatch.h"
-#include "core/whole_image_render.h"
+#include "records/plugin_records.h"
+#include "render/preview_tiles.h"
+#include "render/row_step.h"
+#include "render/whole_image_render.h"
 #include "core_fixture.h"
 #include "host/host_session.h"
 #include "image/image_buffer.h"

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "core/filter_run.h"
-#include "sdk/module_variant.h"
+#include "host/host_session.h"
 #include "params/effect_defaults.h"
 #include "records/plugin_records.h"
-#include "host/host_session.h"
+#include "render/run_buffers.h"
 #include "sdk/host_kit.h"
+#include "sdk/module_variant.h"
 
 namespace {
 void QB_HOSTCALL TestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/texture_rows.h"
 #include "effect/pixel_compositor.h"
 #include "image/pixel_accessors.h"
+#include "render/texture_rows.h"
 #include "tests/support/fake_render_host.h"
 
 namespace {

@@ -2,11 +2,10 @@
 
 #include <vector>
 
-#include "core/texture_rows.h"
-#include "core/filter_run.h"
-#include "params/effect_defaults.h"
 #include "effect/cell_texture.h"
 #include "effect/texture_render.h"
+#include "params/effect_defaults.h"
+#include "render/texture_rows.h"
 #include "tests/support/fake_render_host.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/headless/window_side_headless.h"
-#include "records/plugin_records.h"
-#include "core/preview_tiles.h"
 #include "files/batch_rerender.h"
 #include "files/metadata_blocks.h"
 #include "files/preset_file.h"
 #include "files/state_files.h"
 #include "files/web_links.h"
+#include "records/plugin_records.h"
+#include "render/preview_tiles.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
+#include "ui/headless/window_side_headless.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/headless/window_side_headless.h"
-#include "core/whole_image_render.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"
 #include "files/psd_export.h"
@@ -18,8 +16,10 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "render/whole_image_render.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
+#include "ui/headless/window_side_headless.h"
 
 namespace {
 

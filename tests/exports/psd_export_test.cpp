@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/whole_image_render.h"
 #include "files/file_io.h"
-#include "files/metadata_blocks.h"
 #include "files/jpeg_files.h"
+#include "files/metadata_blocks.h"
 #include "files/psd_export.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "render/whole_image_render.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
 

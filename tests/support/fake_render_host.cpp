@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "sdk/host_buffers.h"
-#include "core/texture_rows.h"
-#include "core/whole_image_render.h"
 #include "image/image_buffer.h"
+#include "render/texture_rows.h"
+#include "render/whole_image_render.h"
+#include "sdk/host_buffers.h"
 
 void FakeRenderHost::Set(int16_t imageMode, int32_t depth, int16_t planes, int32_t w, int32_t h, int32_t target) {
   std::memset(&block, 0, sizeof(ParameterBlock));

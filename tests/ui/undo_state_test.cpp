@@ -7,6 +7,7 @@
 #include "files/file_io.h"
 #include "files/paths.h"
 #include "platform/files.h"
+#include "records/live_settings.h"
 #include "tests/core/core_fixture.h"
 
 TEST(UndoState, SnapshotCarriesTheEffectSettingsAndName) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "records/window_side.h"
 #include "ui/colour_values.h"
 #include "ui/export_job.h"
-#include "ui/window_side.h"
 
 TEST(WindowGeometry, ProgressPercentCoversEveryPassAndStaysInRange) {
   const struct {

@@ -3,12 +3,12 @@
 // dialog runs its job at once, and the browser is the shell's.
 #include "ui/headless/window_side_headless.h"
 
-#include "core/preview_tiles.h"
 #include "platform/shell.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/preview_tiles.h"
 #include "ui/export_job.h"
 #include "ui/file_dialogs.h"
-#include "ui/window_side.h"
 
 namespace {
 WindowPixelPainter gWindowPainter = nullptr;

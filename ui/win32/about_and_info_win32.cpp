@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "files/web_links.h"
+#include "records/window_side.h"
 #include "resources/resource_ids.h"
-#include "ui/window_side.h"
 #include "ui/dialog_seam.h"
 #include "ui/main_dialog_model.h"
 #include "ui/win32/small_dialogs_shared.h"

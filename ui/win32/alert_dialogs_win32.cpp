@@ -2,7 +2,7 @@
 // and one button, shown without an owner.
 #include <windows.h>
 
-#include "ui/window_side.h"
+#include "records/window_side.h"
 #include "ui/dialog_seam.h"
 #include "ui/win32/win32_dialog_support.h"
 

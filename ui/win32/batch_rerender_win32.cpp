@@ -1,9 +1,9 @@
 // The window side of the batch re-render: the dialog follows each preset.
 #include <windows.h>
 
-#include "core/preview_tiles.h"
+#include "records/window_side.h"
+#include "render/preview_tiles.h"
 #include "ui/control_state.h"
-#include "ui/window_side.h"
 #include "ui/dialog_seam.h"
 #include "ui/skin_paint.h"
 

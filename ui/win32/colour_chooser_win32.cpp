@@ -6,11 +6,12 @@
 
 #include <cstring>
 
-#include "records/plugin_records.h"
 #include "files/text_strings.h"
 #include "platform/module_instance.h"
+#include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "sdk/colour_services.h"
-#include "ui/window_side.h"
+#include "ui/colour_values.h"
 #include "ui/win32/small_dialogs_shared.h"
 #if defined(_WIN64)
 #include "ui/win32/activation_context.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "records/plugin_records.h"
 #include "platform/module_instance.h"
+#include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "ui/control_state.h"
-#include "ui/window_side.h"
 #include "ui/main_dialog_model.h"
 #include "ui/skin_paint.h"
 #include "ui/win32/activation_context.h"

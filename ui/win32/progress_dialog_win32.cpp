@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog_seam.h"
 #include "ui/export_job.h"
-#include "ui/window_side.h"
 #include "ui/skin_paint.h"
 #include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"

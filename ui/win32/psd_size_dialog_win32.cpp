@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "records/plugin_records.h"
+#include "records/window_side.h"
 #include "resources/resource_ids.h"
 #include "ui/control_state.h"
 #include "ui/dialog_seam.h"
 #include "ui/file_prompt_commands.h"
-#include "ui/window_side.h"
 #include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
 

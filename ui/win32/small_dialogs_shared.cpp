@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
+#include "records/window_side.h"
 #include "ui/dialog_seam.h"
-#include "ui/window_side.h"
 #include "ui/window_geometry.h"
 
 namespace {

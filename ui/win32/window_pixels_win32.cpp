@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/shell.h"
+#include "records/window_side.h"
 #include "ui/win32/gdi_guards.h"
-#include "ui/window_side.h"
 
 void PaintWindowPixels(void* window, const Rect* rect, const uint8_t* rgb) {
   const int width = rect->right - rect->left, height = rect->bottom - rect->top;

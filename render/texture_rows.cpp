@@ -1,9 +1,7 @@
-#include "core/texture_rows.h"
+#include "render/texture_rows.h"
 
 #include <algorithm>
 
-#include "core/filter_run.h"
-#include "core/whole_image_render.h"
 #include "effect/cell_texture.h"
 #include "effect/pixel_compositor.h"
 #include "effect/texture_render.h"
@@ -12,6 +10,8 @@
 #include "records/plugin_records.h"
 #include "records/run_area.h"
 #include "records/zoom_scale.h"
+#include "render/run_buffers.h"
+#include "render/whole_image_render.h"
 #include "sdk/band_jobs.h"
 
 namespace {

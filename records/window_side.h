@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "image/colour_records.h"
 #include "sdk/host_interface.h"
-#include "ui/colour_values.h"
 
 struct PluginGlobals;
 

@@ -1,22 +1,22 @@
-#include "core/whole_image_render.h"
+#include "render/whole_image_render.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/filter_run.h"
-#include "core/preview_tiles.h"
-#include "core/texture_rows.h"
 #include "effect/texture_render.h"
 #include "image/image_buffer.h"
 #include "image/level_fills.h"
 #include "image/pixel_accessors.h"
+#include "records/live_settings.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/preview_tiles.h"
+#include "render/row_step.h"
+#include "render/texture_rows.h"
 #include "sdk/band_jobs.h"
 #include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
 #include "sdk/rect16.h"
-#include "ui/undo_state.h"
-#include "ui/window_side.h"
 
 namespace {
 enum HostPixelKind { HostPixels8, HostPixels16, HostPixelsFloat, HostPixelsOther };

@@ -1,13 +1,13 @@
-#include "core/preview_tiles.h"
+#include "render/preview_tiles.h"
 
 #include <algorithm>
 
-#include "core/filter_run.h"
 #include "records/plugin_records.h"
+#include "records/window_side.h"
+#include "render/row_step.h"
 #include "sdk/host_calls.h"
 #include "sdk/host_kit.h"
 #include "sdk/rect16.h"
-#include "ui/window_side.h"
 
 namespace {
 bool CanSample(const FilterRecord* record) {
