@@ -19,9 +19,16 @@ fail() { echo "dialog_commands_wine: FAIL: $*"; exit 1; }
 # The recording browser.
 opened=$out/opened.txt
 recorder="C:\\windows\\system32\\cmd.exe /c echo %1>>$win\\opened.txt"
-"$QB_WINE" reg add 'HKLM\Software\Classes\.html' /ve /d htmlfile /f >/dev/null 2>&1
+# reg can fail while the prefix is still settling after the check before it;
+# a second try then takes, and a failure says so instead of ending silently.
+register() {
+  "$QB_WINE" reg add "$1" /ve /d "$2" /f >"$out/reg.log" 2>&1 ||
+    { sleep 3 && "$QB_WINE" reg add "$1" /ve /d "$2" /f >>"$out/reg.log" 2>&1; } ||
+    fail "reg add $1: $(tr -d '\r' <"$out/reg.log" | tail -n 3)"
+}
+register 'HKLM\Software\Classes\.html' htmlfile
 for key in htmlfile http https; do
-  "$QB_WINE" reg add "HKLM\\Software\\Classes\\$key\\shell\\open\\command" /ve /d "$recorder" /f >/dev/null 2>&1
+  register "HKLM\\Software\\Classes\\$key\\shell\\open\\command" "$recorder"
 done
 
 input=$sample
