@@ -2,10 +2,13 @@
 // a host that fails the first tile, zoom and pan.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "records/plugin_records.h"
 #include "resources/resource_ids.h"
 #include "tests/support/started_run.h"
 #include "tests/ui/dialog_test_support.h"
+#include "ui/control_state.h"
 #include "ui/dialog_commands.h"
 #include "ui/skin_layout.h"
 
@@ -103,6 +106,27 @@ TEST(DialogHost, EditsRefreshOnceAfterTheLastKeystroke) {
   OnDialogCommand(d.dialog, QB_IDC_GLUE, 1);
   EXPECT_EQ(d.PaneDraws(), 2u);
   EXPECT_EQ(d.Block()->slots[Slot::glue], 10);
+}
+
+TEST(DialogHost, AfterTheRefreshABoxShowsTheNumberUsedWithOneRender) {
+  HostDialog d(PatternImage(300, 200, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  const struct {
+    const char* typed;
+    int32_t used;
+  } cases[] = {{"42abc", 42}, {"abc", 0}, {"nan", 0}, {"0x50", 0}, {" 50", 50}, {"1e3", 1}};
+  for (const auto& c : cases) {
+    d.session.displayCalls.clear();
+    const int32_t undoBefore = d.globals->undoIndex;
+    SeamSetText(d.dialog, QB_IDC_WARPING_BOX, c.typed);
+    OnDialogTimer(d.dialog, kEditRefreshTimer);
+    EXPECT_EQ(d.Block()->slots[Slot::warping], c.used) << c.typed;
+    EXPECT_EQ(GetControlValue(QB_IDC_WARPING), c.used) << c.typed;
+    EXPECT_EQ(Fake().texts[QB_IDC_WARPING_BOX], std::to_string(c.used)) << c.typed;
+    EXPECT_EQ(d.PaneDraws(), 1u) << c.typed;
+    EXPECT_TRUE(Fake().timers.empty()) << c.typed << ": no second refresh pending";
+    EXPECT_EQ(d.globals->undoIndex, undoBefore ^ 1) << c.typed << ": one undo state";
+  }
 }
 
 TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {
