@@ -30,13 +30,15 @@ int16_t SavePresetToChosenPath(PluginGlobals* globals, const char* chosenPath) {
 }
 
 bool OpenPresetFromChosenPath(PluginGlobals* globals, const char* chosenPath) {
-  RememberChosenSettingsFile(globals, chosenPath);
   ResetEffectDefaults(globals);
-  if (chosenPath && std::strlen(chosenPath) < kPathSize) {
-    PathRecord path;
-    CopyText(path.path, chosenPath);
-    LoadPresetFile(globals, &path);
-  }
+  if (!chosenPath || std::strlen(chosenPath) >= kPathSize) return true;
+  ParameterBlock* block = GetParameterBlock(globals);
+  GetFolderPart(block->settingsFolder, chosenPath);
+  PathRecord path;
+  CopyText(path.path, chosenPath);
+  // The name shown is that of the settings in use: a file that does not load
+  // leaves it as it was.
+  if (LoadPresetFile(globals, &path) == kPresetFileDone) GetFileNamePart(block->presetName, chosenPath);
   return true;
 }
 

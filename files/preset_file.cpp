@@ -133,9 +133,8 @@ int16_t ReadPresetValues(FileHandle file, PresetValues* values) {
   PresetReader reader = {file, 0, 0};
   if (!GetPlatformFileSize(file, &reader.remaining)) return kFileReadError;
   PresetValues read = {};
+  // Every version reads: the gates below decide which fields it has.
   read.version = TakeInt32(&reader);
-  if (reader.result == 0 && (read.version < kOldestPresetVersion || read.version > kPresetVersion))
-    return kFileReadError;
   for (int32_t& value : read.integers) value = TakeInt32(&reader);
   for (int32_t& value : read.fractions) value = TakeInt32(&reader);
   read.hasColours = read.version >= kPresetColourVersion;

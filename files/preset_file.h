@@ -15,9 +15,8 @@ struct ParameterBlock;
 constexpr int32_t kPresetVersion = 200;
 constexpr int32_t kPresetColourVersion = 190;     // colour words from here on
 constexpr int32_t kPresetThumbnailVersion = 200;  // thumbnail block from here on
-constexpr int32_t kOldestPresetVersion = 180;
-constexpr int32_t kThumbnailBufferSize = 49152;  // the reader's JPEG buffer
-constexpr int32_t kRawPreviewSkipBytes = 12288;  // pixels of a 64 x 64 raw preview
+constexpr int32_t kThumbnailBufferSize = 49152;   // the reader's JPEG buffer
+constexpr int32_t kRawPreviewSkipBytes = 12288;   // pixels of a 64 x 64 raw preview
 constexpr int32_t kStoredThumbnailMaxSide = 128;
 constexpr int32_t kThumbnailSide = 128;
 constexpr int32_t kThumbnailQuality = 80;
@@ -55,9 +54,10 @@ int16_t WritePresetParameters(PluginGlobals* globals, FileHandle file, int mode,
 int16_t WriteThumbnailBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
                             int32_t quality);
 
-// Reads a file as far as its version reaches. 99 when it cannot be opened;
-// -19 for a short file, an unknown version or a length that does not fit,
-// and then nothing is applied; 1 otherwise.
+// Reads a file as far as its version reaches (below 190 without colour
+// words, below 200 ending after the seed). 99 when it cannot be opened; -19
+// for a short file or a length that does not fit, and then nothing is
+// applied; 1 otherwise.
 int16_t ReadPresetValues(FileHandle file, PresetValues* values);
 int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail);
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path);

@@ -37,10 +37,13 @@ int16_t SaveMemoryDot(PluginGlobals* globals, int dot) {
   return 0;
 }
 
-bool LoadMemoryDotThumbnail(const PathRecord* path, ImageBuffer* destination, PluginGlobals* globals, int32_t side) {
+bool LoadMemoryDotThumbnail(const PathRecord* path, ImageBuffer* destination, PluginGlobals* globals, int32_t side,
+                            bool* fileRead) {
   ClearThumbnail(globals);
   bool found = false;
-  if (ReadPresetFile(globals, path, kPresetPreview, &found) != kPresetFileDone || !found) return false;
+  const bool read = ReadPresetFile(globals, path, kPresetPreview, &found) == kPresetFileDone;
+  if (fileRead) *fileRead = read;
+  if (!read || !found) return false;
   // Attaching forgets the tiles: free them first.
   FreeImageBuffer(destination);
   AttachImageBuffer(destination, globals, &GetWorkBlock(globals)->kernelTables);

@@ -28,8 +28,9 @@ int16_t SaveMemoryDot(PluginGlobals* globals, int dot);
 // destination as a side x side Rgba8 image (its old tiles freed first).
 // False when the file holds none (destination as it was) or the image cannot
 // be made (destination empty). The preset thumbnail is left holding the
-// file's picture.
-bool LoadMemoryDotThumbnail(const PathRecord* path, ImageBuffer* destination, PluginGlobals* globals, int32_t side);
+// file's picture. fileRead, when given, tells whether the file could be read.
+bool LoadMemoryDotThumbnail(const PathRecord* path, ImageBuffer* destination, PluginGlobals* globals, int32_t side,
+                            bool* fileRead = nullptr);
 int16_t LoadMemoryDot(PluginGlobals* globals, int dot);
 
 // The 25 kept flags of the dots.

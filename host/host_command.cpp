@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "host/dialog_host.h"
@@ -243,6 +245,10 @@ bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& c, std:
   }
   c.input = positional[0];
   if (wanted == 2) c.output = positional[1];
+  // Taken against the starting folder now: a dialog's file dialogs may move
+  // the current folder during the run.
+  for (std::string* path : {&c.input, &c.output, &c.module, &c.preset, &c.mask, &c.replay, &c.record, &c.dialogScript})
+    *path = AbsolutePath(*path);
   // A bad setting is a usage error before anything is read.
   HostDescriptor check;
   for (const std::string& setting : c.settings) {

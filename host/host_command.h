@@ -32,6 +32,7 @@ struct HostCommand {
 };
 
 // Parses the arguments after the program name; false with a one-line reason.
+// Every path given comes back absolute, taken against the current folder.
 bool ParseHostCommand(const std::vector<std::string>& args, HostCommand& command, std::string& error);
 
 // Runs a parsed command, printing results on stdout and messages on stderr;

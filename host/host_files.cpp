@@ -59,6 +59,24 @@ bool MoveOver(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+#ifdef _WIN32
+  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::string full(size, '\0');
+  const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+#else
+  if (path[0] == '/') return path;
+  char folder[PATH_MAX];
+  if (!getcwd(folder, sizeof folder)) return path;
+  return std::string(folder) + (folder[std::strlen(folder) - 1] == '/' ? "" : "/") + path;
+#endif
+}
+
 FILE* OpenInputFile(const std::string& path, std::string& error) {
 #ifdef _WIN32
   FILE* file = std::fopen(path.c_str(), "rb");

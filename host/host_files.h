@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The path taken against the current folder; an absolute or empty path as
+// it is (and any path whose folder cannot be told).
+std::string AbsolutePath(const std::string& path);
+
 // Opens an existing regular file for reading without blocking on it;
 // null with "cannot open PATH: reason" or "PATH is not a regular file".
 FILE* OpenInputFile(const std::string& path, std::string& error);

@@ -151,10 +151,16 @@ double ReadValueFromControl(void* dialog, int id) {
   if (GetBoundSlider(id, &entry)) {
     // Without a window there is no box to read: the slider keeps its value.
     if (!dialog) return GetControlValue(entry.ownId);
-    const double typed = GetEditNumber(dialog, entry.editPartner);
-    const double value = std::clamp(typed, static_cast<double>(entry.minimum), static_cast<double>(entry.maximum));
-    if (value != typed) SetEditNumber(dialog, entry.editPartner, value);
-    return value;
+    char typed[kTextBufferSize];
+    SeamGetText(dialog, entry.editPartner, typed, sizeof typed);
+    const int32_t used = SaturateToInt32(
+        std::clamp(ParseDecimalNumber(typed), static_cast<double>(entry.minimum), static_cast<double>(entry.maximum)));
+    // The box shows the number in use: any other text ("42abc", " 50",
+    // "1e3", "150") is rewritten with it.
+    char shown[kTextBufferSize];
+    FormatEditNumber(shown, sizeof shown, used);
+    if (std::strcmp(typed, shown) != 0) SetEditNumber(dialog, entry.editPartner, used);
+    return used;
   }
   if (entry.kind == KindDropDownList) {
     const int selection = dialog ? SeamGetListSelection(dialog, id) : -1;

@@ -70,18 +70,26 @@ void RecallMemoryDot(PluginGlobals* globals, void* window, int index, bool* refr
   *refresh = true;
 }
 
-void LoadDotThumbnail(PluginGlobals* globals, int index, void* window) {
+bool LoadDotThumbnail(PluginGlobals* globals, int index, void* window) {
   ClearThumbnail(globals);
   PathRecord path;
-  if (MemoryDotPath(&path, index, 0) != 0) return;
-  if (LoadMemoryDotThumbnail(&path, &GetWorkBlock(globals)->dotThumbnail, globals, kDotThumbnailPixels))
+  bool fileRead = false;
+  if (MemoryDotPath(&path, index, 0) == 0 &&
+      LoadMemoryDotThumbnail(&path, &GetWorkBlock(globals)->dotThumbnail, globals, kDotThumbnailPixels, &fileRead)) {
     RepaintControl(window, QB_IDC_DOT_THUMBNAIL);
+  } else {
+    ClearDotThumbnail(globals, window);  // no picture, not another dot's
+  }
+  return fileRead;
 }
 
 void ShowDotThumbnail(PluginGlobals* globals, void* window, int index) {
   if (!IsDotIndex(index)) return;
-  LoadDotThumbnail(globals, index, window);
-  GetWorkBlock(globals)->shownDot = GetWorkBlock(globals)->hoveredDot = index;
+  WorkBlock* work = GetWorkBlock(globals);
+  // A dot whose file cannot be read is not shown: a click on the empty
+  // thumbnail then recalls nothing.
+  work->shownDot = LoadDotThumbnail(globals, index, window) ? index : -1;
+  work->hoveredDot = index;
 }
 
 void OnMemoryDotClick(PluginGlobals* globals, void* window, int index, bool* refresh) {

@@ -37,10 +37,12 @@ void StoreMemoryDot(PluginGlobals* globals, void* window, int index);
 // The dot's settings replace the current ones (a missing file changes
 // nothing); the dot becomes current.
 void RecallMemoryDot(PluginGlobals* globals, void* window, int index, bool* refresh);
+// The dot's picture in the thumbnail (empty when its file has none); the
+// dot counts as shown only when its file can be read, and as hovered always.
 void ShowDotThumbnail(PluginGlobals* globals, void* window, int index);
-// The dot file's thumbnail into the dot thumbnail image; a missing file
-// reads and repaints nothing.
-void LoadDotThumbnail(PluginGlobals* globals, int index, void* window);
+// The dot file's thumbnail into the dot thumbnail image, or the thumbnail
+// emptied when the file holds none; false when the file cannot be read.
+bool LoadDotThumbnail(PluginGlobals* globals, int index, void* window);
 
 // A click on a dot, by the press's modifiers: an empty dot stores (kept
 // unless the control key was held); on a dot with settings the right button

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "params/effect_defaults.h"
+#include "files/file_io.h"
 #include "files/html_pages.h"
 #include "files/preset_file.h"
 #include "files/psd_export.h"
@@ -107,6 +108,25 @@ TEST(FilePromptCommands, LoadBringsBackTheFileOrChangesNothing) {
   EXPECT_STREQ(block->presetName, "five.kv7");
   EXPECT_EQ(gRequests.back().title, "Open a settings file");
   EXPECT_FALSE(gRequests.back().forSave);
+}
+
+TEST(FilePromptCommands, LoadTakesANewerVersionAndAFailedLoadKeepsTheName) {
+  StartedRun run(PatternImage(8, 8, 3), Rect{0, 0, 8, 8});
+  ParameterBlock* block = run.Block();
+  block->slots[Slot::stripes] = 5;
+  const PathRecord saved = run.scratch.Record("five.kv7");
+  ASSERT_EQ(SavePresetFile(run.globals, &saved), kPresetFileDone);
+  Bytes bytes = ReadNativeFile(run.scratch.Native("five.kv7"));
+  PutInt32BE(bytes.data(), 300);
+  WriteNativeFile(run.scratch.Native("newer.kv7"), bytes);
+  WriteNativeFile(run.scratch.Native("cut.kv7"), Bytes(bytes.begin(), bytes.begin() + 50));
+  block->slots[Slot::stripes] = 90;
+  ScriptedPrompts prompts({run.scratch.Portable("newer.kv7"), run.scratch.Portable("cut.kv7")});
+  EXPECT_TRUE(OpenPresetWithDialog(run.globals));
+  EXPECT_EQ(block->slots[Slot::stripes], 5);
+  EXPECT_STREQ(block->presetName, "newer.kv7");
+  EXPECT_TRUE(OpenPresetWithDialog(run.globals));
+  EXPECT_STREQ(block->presetName, "newer.kv7");
 }
 
 TEST(FilePromptCommands, FolderChoicesKeepTheFolderOfThePickedFile) {

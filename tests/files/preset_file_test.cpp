@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <sys/stat.h>
@@ -100,13 +101,17 @@ TEST_F(PresetFileTest, FractionReadsBackAsHundredths) {
   EXPECT_EQ(GetSlotFloat(&block, Slot::floatSettings), float(70 * 0.01));
 }
 
-TEST_F(PresetFileTest, OlderVersionsRead) {
+// Below 190 no colour words, below 200 nothing after the seed; no version is
+// refused.
+TEST_F(PresetFileTest, EveryVersionReadsAsItsGatesSay) {
   struct Case {
     int32_t version;
     int32_t rawKind;
     bool colours;
   };
-  const Case cases[] = {{180, 0, false}, {190, 0, true}, {190, 1, true}, {200, 1, true}, {180, 1, false}};
+  const Case cases[] = {{180, 0, false}, {190, 0, true},  {190, 1, true}, {200, 1, true},  {180, 1, false},
+                        {150, 0, false}, {179, 1, false}, {0, 0, false},  {-1, 0, false},  {INT_MIN, 1, false},
+                        {189, 0, false}, {199, 1, true},  {201, 0, true}, {1000, 1, true}, {INT_MAX, 0, true}};
   for (const Case& c : cases) {
     WriteEffectDefaults(&block);
     SetSlotInt16(&block, Slot::gradientColours, 0, 200);

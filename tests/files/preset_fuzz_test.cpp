@@ -116,11 +116,22 @@ TEST_F(PresetFuzzTest, LengthsThatDoNotFit) {
   EXPECT_EQ(Replay(raw, "raw side huge"), kFileReadError);
 }
 
-TEST_F(PresetFuzzTest, UnknownVersions) {
-  for (int32_t version : {0, -1, 179, 201, 1000, INT_MAX, INT_MIN}) {
-    Bytes bytes = ValidPreset(200, false, 0);
-    PutInt32BE(bytes.data(), version);
-    EXPECT_EQ(Replay(bytes, "version " + std::to_string(version)), kFileReadError);
+// No version is refused: each is read as far as its gates say, and a file
+// cut short is still refused whatever its version.
+TEST_F(PresetFuzzTest, EveryVersionReadsAndCutFilesAreRefused) {
+  for (int32_t version : {0, -1, 179, 189, 199, 201, 1000, INT_MAX, INT_MIN}) {
+    const std::string label = "version " + std::to_string(version);
+    const Bytes whole = ValidPreset(version, version < 200, version >= 200 ? 40 : 0);
+    EXPECT_EQ(Replay(whole, label), 1);
+    EXPECT_EQ(block.slots[Slot::randomSeed], 77) << label;
+    for (size_t size = 0; size < whole.size(); size += 7)
+      EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), label + " cut"), kFileReadError);
+    // A later version's fields after an earlier version's end are not read.
+    if (version < 200) {
+      Bytes longer = whole;
+      for (int32_t value : {1, 128, 128, INT_MAX}) AppendBe32(&longer, value);
+      EXPECT_EQ(Replay(longer, label + " with a thumbnail header"), 1);
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "params/effect_defaults.h"
 #include "records/plugin_records.h"
@@ -81,14 +83,39 @@ TEST_F(CommandLineTest, ParsesAFullApply) {
                                 "--mode", "gray16", "--host-sig", "PSP9", "--set", "hue=5", "--record", "r.txt"},
                                c, error))
       << error;
-  EXPECT_EQ(c.input, "in.png");
-  EXPECT_EQ(c.output, "out.png");
+  const std::string here = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(c.input, here + "in.png");
+  EXPECT_EQ(c.output, here + "out.png");
   EXPECT_EQ(c.settings, (std::vector<std::string>{"glue=difference", "hue=5"}));
   EXPECT_TRUE(c.hasRect);
   EXPECT_EQ(c.rect[3], 40);
   EXPECT_EQ(c.imageMode, plugInModeGray16);
   EXPECT_EQ(c.hostSig, FourCharCode("PSP9"));
-  EXPECT_EQ(c.record, "r.txt");
+  EXPECT_EQ(c.record, here + "r.txt");
+}
+
+// A dialog's file dialogs may move the current folder during the run: every
+// path given is taken against the folder qbhost was started in.
+TEST_F(CommandLineTest, PathsGivenBecomeAbsolute) {
+  const std::string here = std::filesystem::current_path().string() + "/";
+  HostCommand c;
+  std::string error;
+  ASSERT_TRUE(
+      ParseHostCommand({"apply", "in.png", "sub/out.png", "--preset", "p.kv7", "--mask", "m.png", "--replay", "r.txt",
+                        "--record", "/elsewhere/rec.txt", "--dialog-script", "s.txt", "--module", "../mod.so"},
+                       c, error))
+      << error;
+  const std::pair<std::string, std::string> paths[] = {
+      {c.input, here + "in.png"},       {c.output, here + "sub/out.png"}, {c.preset, here + "p.kv7"},
+      {c.mask, here + "m.png"},         {c.replay, here + "r.txt"},       {c.record, "/elsewhere/rec.txt"},
+      {c.dialogScript, here + "s.txt"}, {c.module, here + "../mod.so"}};
+  for (const auto& [got, want] : paths) EXPECT_EQ(got, want);
+  ASSERT_TRUE(ParseHostCommand({"apply", "a.png", "b.png"}, c, error)) << error;
+  EXPECT_TRUE(c.preset.empty() && c.mask.empty() && c.replay.empty() && c.record.empty() && c.dialogScript.empty() &&
+              c.module.empty());
+  ASSERT_TRUE(ParseHostCommand({"info", "m.8bf"}, c, error)) << error;
+  EXPECT_EQ(c.input, here + "m.8bf");
+  EXPECT_TRUE(c.output.empty());
 }
 
 TEST_F(CommandLineTest, FileErrorsExitWithTwo) {

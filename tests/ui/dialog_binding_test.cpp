@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
@@ -70,14 +71,15 @@ TEST(DialogBinding, BoxTextsReadAsPlainNumbers) {
   OpenDialog d;
   const struct {
     const char* typed;
-    int32_t value;
-    const char* shown;  // rewritten only when the range changed the number
-  } cases[] = {{"42abc", 42, "42abc"}, {"-5", 0, "0"}, {"nan", 0, "nan"}, {"0x50", 0, "0x50"}, {"37", 37, "37"}};
+    int32_t value;  // the box is rewritten with it unless it shows it already
+  } cases[] = {{"42abc", 42}, {"-5", 0}, {"nan", 0}, {"0x50", 0},  {"abc", 0}, {" 50", 50},
+               {"1e3", 1},    {"+7", 7}, {"007", 7}, {"42.7", 42}, {"-0", 0},  {"37", 37}};
   for (const auto& c : cases) {
     Type(d.dialog, QB_IDC_HUE_BOX, c.typed);
     OnDialogTimer(d.dialog, kEditRefreshTimer);
     EXPECT_EQ(d.block.slots[Slot::hue], c.value) << c.typed;
-    EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], c.shown) << c.typed;
+    EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], std::to_string(c.value)) << c.typed;
+    EXPECT_TRUE(Fake().timers.empty()) << c.typed << ": the rewrite schedules nothing";
   }
 }
 

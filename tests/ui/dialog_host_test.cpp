@@ -1,12 +1,20 @@
 // The main dialog over the substitute host: the first preview, refreshes,
-// a host that fails the first tile, zoom and pan.
+// a host that fails the first tile, zoom and pan, the dot thumbnail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "files/state_files.h"
 #include "records/plugin_records.h"
 #include "resources/resource_ids.h"
+#include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
 #include "tests/ui/dialog_test_support.h"
+#include "ui/control_state.h"
 #include "ui/dialog_commands.h"
+#include "ui/memory_dots.h"
 #include "ui/skin_layout.h"
 
 namespace {
@@ -103,6 +111,71 @@ TEST(DialogHost, EditsRefreshOnceAfterTheLastKeystroke) {
   OnDialogCommand(d.dialog, QB_IDC_GLUE, 1);
   EXPECT_EQ(d.PaneDraws(), 2u);
   EXPECT_EQ(d.Block()->slots[Slot::glue], 10);
+}
+
+TEST(DialogHost, AfterTheRefreshABoxShowsTheNumberUsedWithOneRender) {
+  HostDialog d(PatternImage(300, 200, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  const struct {
+    const char* typed;
+    int32_t used;
+  } cases[] = {{"42abc", 42}, {"abc", 0}, {"nan", 0}, {"0x50", 0}, {" 50", 50}, {"1e3", 1}};
+  for (const auto& c : cases) {
+    d.session.displayCalls.clear();
+    const int32_t undoBefore = d.globals->undoIndex;
+    SeamSetText(d.dialog, QB_IDC_WARPING_BOX, c.typed);
+    OnDialogTimer(d.dialog, kEditRefreshTimer);
+    EXPECT_EQ(d.Block()->slots[Slot::warping], c.used) << c.typed;
+    EXPECT_EQ(GetControlValue(QB_IDC_WARPING), c.used) << c.typed;
+    EXPECT_EQ(Fake().texts[QB_IDC_WARPING_BOX], std::to_string(c.used)) << c.typed;
+    EXPECT_EQ(d.PaneDraws(), 1u) << c.typed;
+    EXPECT_TRUE(Fake().timers.empty()) << c.typed << ": no second refresh pending";
+    EXPECT_EQ(d.globals->undoIndex, undoBefore ^ 1) << c.typed << ": one undo state";
+  }
+}
+
+TEST(DialogHost, ADotWhoseFileCannotBeReadLeavesTheDotThumbnailEmpty) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged file" : "missing file");
+    ScratchFolder scratch;
+    HostDialog d(PatternImage(300, 200, plugInModeRGBColor));
+    ASSERT_NE(d.globals, nullptr);
+    WorkBlock* work = d.globals->workBlock;
+    auto hover = [&d](int id) {
+      const SkinRect rect = RectOf(id);
+      OnDialogMouseMove(d.dialog, 0, MousePoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    };
+    OnDialogCommand(d.dialog, QB_IDC_FIRST_DOT + 3, 0);  // stores dot 3 with its picture
+    ASSERT_EQ(work->dotStates[3], kDotCurrent);
+    PathRecord path;
+    ASSERT_EQ(MemoryDotPath(&path, 3, 0), 0);
+    std::string file = path.path;  // the portable form of a native path
+    std::replace(file.begin(), file.end(), '\\', '/');
+    if (damaged) {
+      WriteNativeFile(file, Bytes{0, 0, 0, 200, 1, 2});
+    } else {
+      ASSERT_EQ(std::remove(file.c_str()), 0);
+    }
+    hover(QB_IDC_FIRST_DOT);  // the opening settings' dot: its picture is shown
+    ASSERT_EQ(work->shownDot, 0);
+    ASSERT_GT(work->dotThumbnail.tileCount, 0);
+    hover(QB_IDC_FIRST_DOT + 3);
+    EXPECT_EQ(work->shownDot, -1);
+    EXPECT_EQ(work->dotThumbnail.tileCount, 0) << "another dot's picture is shown";
+    // A click on the empty thumbnail changes nothing.
+    d.Block()->slots[Slot::hue] = 9;
+    ShowSettingsInControls(d.dialog, d.globals);
+    const int32_t undoBefore = d.globals->undoIndex;
+    OnDialogCommand(d.dialog, QB_IDC_DOT_THUMBNAIL, 0);
+    EXPECT_EQ(d.Block()->slots[Slot::hue], 9);
+    EXPECT_EQ(work->dotStates[3], kDotCurrent);
+    EXPECT_EQ(work->dotStates[0], kDotStored);
+    EXPECT_EQ(d.globals->undoIndex, undoBefore);
+    // Back on a readable dot, its picture comes back.
+    hover(QB_IDC_FIRST_DOT);
+    EXPECT_EQ(work->shownDot, 0);
+    EXPECT_GT(work->dotThumbnail.tileCount, 0);
+  }
 }
 
 TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {

@@ -127,6 +127,9 @@ void FillRecord(OPENFILENAMEA* record, char* filter, char* file, char* fileTitle
   const char* extension = DefaultExtensionFor(type);
   record->lpstrDefExt = extension[0] ? extension : nullptr;
   record->lpfnHook = CentringHookProc;
+  // The host's current folder stays where it was, whatever folder the user
+  // browses: a host resolves its own relative paths from it.
+  record->Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
 }
 
 }  // namespace
@@ -137,7 +140,7 @@ int32_t ShowSaveFileDialog(char* file, char* fileTitle, char* folder, int32_t ty
   OPENFILENAMEA record{};
   FillRecord(&record, filter, file, fileTitle, folder, type, title, true);
   record.hwndOwner = static_cast<HWND>(GetMainDialogWindow());
-  record.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  record.Flags |= OFN_OVERWRITEPROMPT;
   if (!RunFileDialog(&record, true)) return 0;
   KeepChosenFile(file, fileTitle, folder);
   return 1;
@@ -150,7 +153,7 @@ int32_t ShowOpenFileDialog(char* file, char* fileTitle, char* folder, int32_t ty
   char filter[160];
   OPENFILENAMEA record{};
   FillRecord(&record, filter, file, fileTitle, folder, type, title, false);
-  record.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+  record.Flags |= OFN_FILEMUSTEXIST;
   HGLOBAL childTemplate = nullptr;
   if (type == kPresetFiles && globals) {
     ClearThumbnail(globals);
