@@ -29,13 +29,14 @@ BitmapButtonLayout LayoutBitmapButton(const WindowRect& control, int32_t bitmapW
                                       bool pressed) {
   BitmapButtonLayout layout;
   layout.control = control;
-  layout.disabledFill = WindowRect{control.left + 1, control.top + 1, control.right - 2, control.bottom - 2};
+  layout.frame = WindowRect{control.left, control.top, control.right - 1, control.bottom - 1};
+  layout.face = WindowRect{control.left + 1, control.top + 1, control.right - 1, control.bottom - 1};
   const int32_t width = control.right - control.left, height = control.bottom - control.top;
   const int32_t press = pressed ? 1 : 0;
   const int32_t left = control.left + press + (width - bitmapWidth + 1) / 2;
   const int32_t top = control.top + press + (height - bitmapHeight + 1) / 2;
   layout.bitmap = WindowRect{left, top, left + bitmapWidth, top + bitmapHeight};
-  layout.focus = WindowRect{control.left + 4, control.top + 4, control.right - 5, control.bottom - 5};
+  layout.focus = WindowRect{control.left + 4, control.top + 4, control.right - 4, control.bottom - 4};
   return layout;
 }
 

@@ -28,12 +28,16 @@ WindowPoint ComputeCenteredOrigin(const WindowRect& parent, int32_t w, int32_t h
                                   bool clampAtZero);
 
 // The rectangles of an owner-drawn bitmap push button, in client
-// coordinates: the inside filled when disabled, where the bitmap goes
+// coordinates: the frame, whose right and bottom edges lie on its right and
+// bottom coordinates (the control's outermost pixels, as DrawBevelFrame
+// draws them), the face that fills the frame, where the bitmap goes
 // (centred, one pixel further right and down when pressed), the focus
-// rectangle. Painting is clipped to the control.
+// rectangle 4 pixels inside the control on every side. Painting is clipped
+// to the control.
 struct BitmapButtonLayout {
   WindowRect control;
-  WindowRect disabledFill;
+  WindowRect frame;
+  WindowRect face;
   WindowRect bitmap;
   WindowRect focus;
 };

@@ -106,6 +106,28 @@ def dialog_header(b):
     return style, count, cx, cy, caption, points, font
 
 
+def dialog_items(b):
+    """(id, class, text) of each item of a DLGTEMPLATE; classes by their atoms'
+    names, ids as signed numbers."""
+    style, count = struct.unpack_from("<I", b, 0)[0], struct.unpack_from("<H", b, 8)[0]
+    i = 18
+    for _ in range(3):                     # menu, class, caption
+        _, i = sz_or_ord(b, i)
+    if style & 0x40:                       # DS_SETFONT: points, face
+        _, i = sz_or_ord(b, i + 2)
+    atoms = {"#128": "Button", "#129": "Edit", "#130": "Static"}
+    items = []
+    for _ in range(count):
+        i = (i + 3) & ~3                   # each item on a DWORD boundary
+        item_id = struct.unpack_from("<h", b, i + 16)[0]
+        kind, i = sz_or_ord(b, i + 18)
+        text, i = sz_or_ord(b, i)
+        extra = struct.unpack_from("<H", b, i)[0]
+        i += 2 + extra
+        items.append((item_id, atoms.get(kind, kind), text))
+    return items
+
+
 # Bitmaps of both modules: id -> (width, height, bits, compression 0 none / 1 RLE8).
 BITMAPS = {239: (889, 616, 8, 1), 101: (135, 12, 24, 0), 102: (135, 12, 24, 0), 120: (12, 10, 24, 0),
            183: (32, 32, 24, 0), 217: (96, 96, 24, 0), 162: (303, 75, 8, 0), 127: (110, 14, 8, 0),
@@ -130,9 +152,16 @@ TEMPLATES_COMMON = {
     "ZELTO_PROGRESS": (MODAL, 2, 102, 50, "PSD file progress", 8, "MS Sans Serif"),
     "ABOUTBOX": (MODAL, 4, 236, 108, "About", 8, "MS Sans Serif"),
     "VIRNO_INFO_BOX": (MODAL, 1, 484, 292, "Info", 8, "MS Sans Serif"),
+    "REFUSAL1": (MODAL, 3, 176, 97, "Plug-in error", 8, "MS Sans Serif"),
     "REFUSAL2": (MODAL, 3, 176, 97, "Plug-in error", 8, "MS Sans Serif"),
     "REFUSAL3": (MODAL, 3, 176, 97, "Plug-in error", 8, "MS Sans Serif"),
     "NOT_ENOUGH_MEMORY": (MODAL, 3, 176, 97, "Not Enough Memory", 8, "MS Sans Serif"),
+}
+# The alerts' texts and buttons, as their items.
+ALERT = "The filter cannot run because your paint program does not support enough of the Photoshop 3.0 plug-in standard."
+ALERT_ITEMS = {
+    "REFUSAL1": [(-1, "Static", "#148"), (-1, "Static", "The filter cannot run."), (1, "Button", "Cancel")],
+    "REFUSAL2": [(-1, "Static", "#148"), (-1, "Static", ALERT), (1, "Button", "Cancel")],
 }
 CHILD = 0x0400 | 0x40000000                 # DS_CONTROL | WS_CHILD
 TEMPLATES = {
@@ -190,6 +219,11 @@ def check_module(bits, resources):
             ok = ok and not style & SYSMENU
         check(ok, '%s: %s: %d items, %d x %d, "%s", %d "%s", style 0x%08X' % (tag, name, count, cx, cy, caption,
                                                                             points, font, style))
+
+    for name, expected in sorted(ALERT_ITEMS.items()):
+        b = resources.get((RT_DIALOG, name))
+        items = dialog_items(b) if b else []
+        check(items == expected, "%s: %s items %s" % (tag, name, items))
 
     manifest = resources.get((RT_MANIFEST, 2))
     if bits == 64:

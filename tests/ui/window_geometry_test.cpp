@@ -56,12 +56,21 @@ TEST(WindowGeometry, BitmapButtonCentresPressesAndInsetsTheFocus) {
   const BitmapButtonLayout pressed = LayoutBitmapButton(control, 16, 16, true);
   EXPECT_EQ(pressed.bitmap.left, plain.bitmap.left + 1);
   EXPECT_EQ(pressed.bitmap.top, plain.bitmap.top + 1);
+  // 4 pixels inside the control on every side: its last column and row are 49 and 43.
   EXPECT_EQ(plain.focus.left, 14);
   EXPECT_EQ(plain.focus.top, 24);
-  EXPECT_EQ(plain.focus.right, 45);
-  EXPECT_EQ(plain.focus.bottom, 39);
-  EXPECT_EQ(plain.disabledFill.left, 11);
-  EXPECT_EQ(plain.disabledFill.right, 48);
+  EXPECT_EQ(plain.focus.right, 46);
+  EXPECT_EQ(plain.focus.bottom, 40);
+  // The frame's right and bottom edges on the control's last column and row,
+  // the face filling everything inside them.
+  EXPECT_EQ(plain.frame.left, 10);
+  EXPECT_EQ(plain.frame.top, 20);
+  EXPECT_EQ(plain.frame.right, 49);
+  EXPECT_EQ(plain.frame.bottom, 43);
+  EXPECT_EQ(plain.face.left, 11);
+  EXPECT_EQ(plain.face.top, 21);
+  EXPECT_EQ(plain.face.right, 49);
+  EXPECT_EQ(plain.face.bottom, 43);
   // A larger bitmap starts left of and above the control, which clips it.
   const BitmapButtonLayout large = LayoutBitmapButton(control, 61, 35, false);
   EXPECT_EQ(large.bitmap.left, 10 - 10);

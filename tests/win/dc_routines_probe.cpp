@@ -1,6 +1,6 @@
 // Under Wine: the device-context routines of the small dialogs. A bitmap
-// file read into an image, a region halved by averaging, the bitmap
-// selected into a context. Prints "dc_routines_probe: ok" or what failed.
+// file read into an image (or refused with its result code), a region
+// halved by averaging, the bitmap selected into a context. Prints "dc_routines_probe: ok" or what failed.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
   PathRecord missing{};
   std::snprintf(missing.path, sizeof missing.path, "%s\\none.bmp", folder.c_str());
   Expect(LoadBitmapFile(&missing, &image, 0) == 6, "a missing file gives 6");
+  // The file loads, but no image is that wide.
+  PathRecord wide{};
+  std::snprintf(wide.path, sizeof wide.path, "%s\\wide.bmp", folder.c_str());
+  Expect(WriteBitmapFile(wide.path, 32768, 1), "write the wide bitmap file");
+  Expect(LoadBitmapFile(&wide, &image, 0) == 2, "a bitmap wider than any image gives 2");
 
   Expect(LoadBitmapFile(&path, &image, 0) == 0, "the file loads");
   Expect(image.levelWidth[0] == 6 && image.levelHeight[0] == 4, "the image has the bitmap's size");

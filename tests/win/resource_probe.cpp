@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/resource_ids.h"
@@ -201,6 +202,7 @@ const TemplateSpec kTemplates[] = {
     {"ZELTO_PROGRESS", kModal, 2, 102, 50, "PSD file progress", 8, "MS Sans Serif"},
     {"ABOUTBOX", kModal, 4, 236, 108, "About", 8, "MS Sans Serif"},
     {"VIRNO_INFO_BOX", kModal, 1, 484, 292, "Info", 8, "MS Sans Serif"},
+    {"REFUSAL1", kModal, 3, 176, 97, "Plug-in error", 8, "MS Sans Serif"},
     {"REFUSAL2", kModal, 3, 176, 97, "Plug-in error", 8, "MS Sans Serif"},
     {"REFUSAL3", kModal, 3, 176, 97, "Plug-in error", 8, "MS Sans Serif"},
     {"NOT_ENOUGH_MEMORY", kModal, 3, 176, 97, "Not Enough Memory", 8, "MS Sans Serif"},
@@ -400,10 +402,25 @@ void CheckMainDialogItems(HMODULE module) {
   DestroyWindow(dialog);
 }
 
+BOOL CALLBACK MatchText(HWND control, LPARAM lParam) {
+  auto* wanted = reinterpret_cast<std::pair<const char*, bool>*>(lParam);
+  char text[256] = {};
+  GetWindowTextA(control, text, sizeof text);
+  wanted->second = wanted->second || std::string(text) == wanted->first;
+  return TRUE;
+}
+
+// Whether one of the dialog's controls shows the text.
+bool ShowsText(HWND dialog, const char* text) {
+  std::pair<const char*, bool> wanted{text, false};
+  EnumChildWindows(dialog, MatchText, reinterpret_cast<LPARAM>(&wanted));
+  return wanted.second;
+}
+
 // The small dialogs must be creatable: that loads their pictures and icon.
 void CheckSmallDialogsCreate(HMODULE module) {
-  for (const char* name : {"CHOOSEPSDWITHSIZE", "ZELTO_PROGRESS", "ABOUTBOX", "VIRNO_INFO_BOX", "REFUSAL2", "REFUSAL3",
-                           "NOT_ENOUGH_MEMORY"}) {
+  for (const char* name : {"CHOOSEPSDWITHSIZE", "ZELTO_PROGRESS", "ABOUTBOX", "VIRNO_INFO_BOX", "REFUSAL1", "REFUSAL2",
+                           "REFUSAL3", "NOT_ENOUGH_MEMORY"}) {
     HWND dialog = CreateDialogParamA(module, name, nullptr, QuietDialogProc, 0);
     Report(dialog != nullptr, std::string(name) + ": created");
     if (!dialog) continue;
@@ -421,10 +438,13 @@ void CheckSmallDialogsCreate(HMODULE module) {
       Report(SendDlgItemMessageA(dialog, QB_IDC_INFO_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0,
              "VIRNO_INFO_BOX shows bitmap 167");
     }
-    if (!std::strcmp(name, "REFUSAL2")) {
+    if (!std::strcmp(name, "REFUSAL1") || !std::strcmp(name, "REFUSAL2")) {
       char text[160] = {};
       GetDlgItemTextA(dialog, IDOK, text, sizeof text);
-      Report(std::string(text) == "Cancel", std::string("REFUSAL2 button 1: \"") + text + "\"");
+      Report(std::string(text) == "Cancel", std::string(name) + " button 1: \"" + text + "\"");
+    }
+    if (!std::strcmp(name, "REFUSAL1")) {
+      Report(ShowsText(dialog, "The filter cannot run."), "REFUSAL1 says \"The filter cannot run.\"");
     }
     DestroyWindow(dialog);
   }

@@ -80,7 +80,7 @@ void ShowAboutBox() { ShowAboutBoxOwned(nullptr); }
 void ShowAboutBoxOwned(HWND owner) {
   SmallDialogState& state = SmallDialogs();
   if (state.aboutOpen) return;
-  RunModuleDialog("ABOUTBOX", owner, AboutDialogProc, 0);
+  RunSmallDialog("ABOUTBOX", owner, AboutDialogProc, 0);
   // Whichever way the box ended (or failed to open), it is closed now.
   state.aboutOpen = false;
   state.about = nullptr;
@@ -90,7 +90,7 @@ void ShowInfoBox() {
   SmallDialogState& state = SmallDialogs();
   if (state.infoOpen) return;
   state.infoOpen = true;
-  RunModuleDialog("VIRNO_INFO_BOX", nullptr, InfoBoxProc, 0);
+  RunSmallDialog("VIRNO_INFO_BOX", nullptr, InfoBoxProc, 0);
   state.infoOpen = false;
   state.info = nullptr;
 }

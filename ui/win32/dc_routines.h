@@ -29,6 +29,7 @@ BOOL StretchBlitHalftone(HDC target, const WindowRect& to, HDC source, const Win
 // cannot be made.
 bool CopyBitmapFromDc(HDC dc, ImageBuffer* image);
 // A Windows bitmap file into an attached image, scaled to fit maxWidth when
-// wider: 0 done, 1 no path record, 3 an empty path, 4 no image, 5 no memory
-// context, 6 the file does not load. (A path record always holds a path.)
+// wider: 0 done, 1 no path record, 2 the image cannot be made at the
+// bitmap's size, 3 an empty path, 4 no image, 5 no memory context, 6 the file
+// does not load.
 int16_t LoadBitmapFile(const PathRecord* path, ImageBuffer* image, int32_t maxWidth);

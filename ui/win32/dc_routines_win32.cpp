@@ -73,7 +73,8 @@ int16_t LoadBitmapFile(const PathRecord* path, ImageBuffer* image, int32_t maxWi
       bitmap = scaled;
   }
   HGDIOBJ original = SelectObject(memory, bitmap);
-  if (CopyBitmapFromDc(memory, image)) RebuildAllMipLevels(image);
+  const bool copied = CopyBitmapFromDc(memory, image);
+  if (copied) RebuildAllMipLevels(image);
   ReleaseMemoryDc(memory, original);  // deletes the bitmap with the context
-  return 0;
+  return copied ? 0 : 2;
 }

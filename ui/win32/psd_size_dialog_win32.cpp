@@ -100,7 +100,7 @@ bool RunPsdSizeDialog(PluginGlobals* globals) {
   }
   state.psdSizeOpen = true;
   const INT_PTR result =
-      RunModuleDialog("CHOOSEPSDWITHSIZE", nullptr, PsdSizeDialogProc, reinterpret_cast<LPARAM>(globals));
+      RunSmallDialog("CHOOSEPSDWITHSIZE", nullptr, PsdSizeDialogProc, reinterpret_cast<LPARAM>(globals));
   // Cleared on every way out, a failed dialog included: the button stays alive.
   state.psdSizeOpen = false;
   state.psdSize = nullptr;

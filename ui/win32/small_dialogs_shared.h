@@ -30,6 +30,13 @@ SmallDialogState& SmallDialogs();
 // The about box owned by a window (ShowAboutBox has no owner).
 void ShowAboutBoxOwned(HWND owner);
 
+// Runs a template of the module as one of the small dialogs (about box, info
+// picture, PSD size dialog): modal in a loop of its own, beside the main
+// dialog and the other small dialogs. While any of them runs, Enter, Escape
+// and the other dialog keys work in whichever of the plug-in's dialogs has
+// the keyboard focus, not only in the latest one.
+INT_PTR RunSmallDialog(const char* templateName, HWND owner, DLGPROC procedure, LPARAM parameter);
+
 // Brings an open dialog in front of the others.
 void BringDialogToTop(HWND dialog);
 // Fills a dialog's client area white (the pictures' background).
