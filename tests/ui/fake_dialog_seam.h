@@ -1,6 +1,7 @@
 // A recording stand-in for the window system behind ui/dialog_seam.h: it
-// keeps the controls' texts, list items and selections, enable states,
-// timers, capture, posted messages, cursors and every drawing call.
+// keeps the controls' texts, list items and selections, enable states, the
+// keyboard focus, timers, capture, posted messages, cursors and every
+// drawing call.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,16 @@ struct FakeDraw {
   std::vector<SkinPoint> points;
 };
 
+constexpr int kFakeNoFocus = -1;
+constexpr int kFakeDialogFocus = 0;
+
 struct FakeDialog {
   std::map<int, std::string> texts;
   std::map<int, std::vector<std::string>> listItems;
   std::map<int, int> listSelection;
   std::map<int, bool> enabled;
+  // The control with the keyboard focus: kFakeNoFocus for none, kFakeDialogFocus for the dialog itself.
+  int focus = kFakeNoFocus;
   std::map<int, int> icons;
   std::map<int, SkinRect> placed;
   int clientWidth = 0, clientHeight = 0;
