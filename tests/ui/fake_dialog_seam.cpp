@@ -82,12 +82,16 @@ void SeamSizeDialogClient(void*, int width, int height) {
 void SeamMoveControl(void*, int id, const SkinRect* rect) { gFake.placed[id] = *rect; }
 void SeamEndDialog(void*, int result) { gFake.endResult = result; }
 
-void SeamCaptureMouse(void*) { gFake.captured = true; }
+void SeamCaptureMouse(void* dialog) {
+  const bool had = gFake.captured;
+  gFake.captured = true;
+  if (had && gFake.sendCaptureChanged) OnDialogCaptureChanged(dialog, dialog);
+}
 void SeamReleaseMouse(void* dialog) {
   const bool had = gFake.captured;
   gFake.captured = false;
   ++gFake.releases;
-  if (had && gFake.sendCaptureChanged) OnDialogCaptureLost(dialog);
+  if (had && gFake.sendCaptureChanged) OnDialogCaptureChanged(dialog, nullptr);
 }
 void SeamPostMouseMove(void*, uintptr_t wParam, intptr_t lParam) { gFake.postedMoves.push_back({wParam, lParam}); }
 void SeamPostCommand(void*, int id) { gFake.postedCommands.push_back(id); }

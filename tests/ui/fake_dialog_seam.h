@@ -48,7 +48,8 @@ struct FakeDialog {
   int drawingContexts = 0;  // open ones
   // An edit box's text change notifies the dialog as the system does.
   bool notifyEdits = true;
-  // The capture change the system sends when the capture is released.
+  // The capture change the system sends when the capture is released, or
+  // taken again by the dialog that holds it.
   bool sendCaptureChanged = true;
 };
 
