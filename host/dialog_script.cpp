@@ -74,8 +74,10 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
         a.right = true;
       } else if (w[i] == "ctrl") {
         a.control = true;
+      } else if (w[i] == "double") {
+        a.doubleClick = true;
       } else {
-        why = "click takes ID [right] [ctrl], not '" + w[i] + "'";
+        why = "click takes ID [right] [ctrl] [double], not '" + w[i] + "'";
         return false;
       }
     }

@@ -3,11 +3,13 @@
 //
 //   type ID TEXT            set an edit box's text as typing would
 //   select ID N             choose item N (1-based) of a drop-down list
-//   click ID [right] [ctrl] click a button, or press and release at the
-//                           centre of a painted control
+//   click ID [right] [ctrl] [double]
+//                           click a button (it takes the focus), or press
+//                           and release at the centre of a painted control;
+//                           double: two quick clicks
 //   drag ID X1 X2 [Y]       press at X1, move to X2 in steps, release
 //   hover ID                move the pointer to the centre of a control
-//   key escape|enter
+//   key escape|enter        to the window that has the keyboard focus
 //   wait MS
 //   shot FILE.png           the dialog's client area as an RGB PNG
 //   print ID|settings|counts|rect ID
@@ -42,6 +44,7 @@ struct ScriptAction {
   int32_t number = 0;  // select: the item; wait: milliseconds
   bool right = false;
   bool control = false;
+  bool doubleClick = false;
   int32_t x1 = 0, x2 = 0, y = -1;  // drag; y -1: the control's middle
   bool escape = false;             // key: escape, else enter
   ScriptPrint print = ScriptPrint::Control;

@@ -240,10 +240,19 @@ int32_t IsControlEnabled(PluginGlobals* globals, int id) {
   return GetWorkBlock(globals)->controlEnabled[id];
 }
 
+namespace {
+// Windows takes the keyboard focus from a control it disables and gives it to
+// no other, and Enter and Escape then do nothing: the focus moves on first.
+void EnableControlWindow(void* dialog, int id, bool enabled) {
+  if (!enabled) SeamPassFocusOn(dialog, id);
+  SeamEnableWindow(dialog, id, enabled);
+}
+}  // namespace
+
 void EnableControl(int id, void* dialog, PluginGlobals* globals) {
   const bool zoomButton = id == QB_IDC_ZOOM_IN || id == QB_IDC_ZOOM_OUT || id == QB_IDC_ZOOM_FULL;
   if (GetControlKind(id) == KindPushButton || zoomButton) {
-    if (dialog) SeamEnableWindow(dialog, id, IsControlEnabled(globals, id) != 0);
+    if (dialog) EnableControlWindow(dialog, id, IsControlEnabled(globals, id) != 0);
   } else {
     RepaintControl(dialog, id);
   }
@@ -257,7 +266,7 @@ void DisableBlendControlsForFloat(void* dialog, PluginGlobals* globals) {
   WorkBlock* work = GetWorkBlock(globals);
   for (int id : {QB_IDC_GLUE, QB_IDC_NEXT_GLUE}) {
     work->controlEnabled[id] = 0;
-    if (dialog) SeamEnableWindow(dialog, id, false);
+    if (dialog) EnableControlWindow(dialog, id, false);
   }
 }
 

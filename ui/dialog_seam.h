@@ -45,6 +45,10 @@ void SeamSetListSelection(void* dialog, int id, int index);
 // The selected item of list id, -1 when none (CB_GETCURSEL).
 int SeamGetListSelection(void* dialog, int id);
 void SeamEnableWindow(void* dialog, int id, bool enabled);
+// When control id holds the keyboard focus, gives it to the next control of
+// the dialog's tab order that can take it (the dialog itself when none can);
+// the default button stays the default.
+void SeamPassFocusOn(void* dialog, int id);
 // Loads icon iconId from the module, makes it the image of button id
 // (BM_SETIMAGE) and clears the button's caption.
 void SeamSetButtonIcon(void* dialog, int id, int iconId);

@@ -124,6 +124,9 @@ void OnDialogTimer(void* dialog, uintptr_t timerId) {
 void OnDialogButtonDown(void* dialog, bool right, uintptr_t wParam, intptr_t lParam) {
   PluginGlobals* globals = gGlobals;
   if (!globals) return;
+  // A second button while a press is held belongs to that press, as in the
+  // system's own controls: the press keeps its control, modifiers and capture.
+  if (GetParameterBlock(globals)->slots[Slot::activeControl] != kNoActiveControl) return;
   int id = -1;
   if (right) {
     OnRightButtonDown(&id, dialog, wParam, lParam, globals);
@@ -146,8 +149,17 @@ void OnDialogButtonUp(void* dialog) {
   if (gGlobals) OnButtonUp(dialog, gGlobals);
 }
 
-void OnDialogCaptureLost(void* dialog) {
-  if (gGlobals) OnPressCaptureLost(dialog, gGlobals);
+void OnDialogCaptureChanged(void* dialog, void* newCapture) {
+  // The dialog taking the capture again loses nothing: the press goes on.
+  if (gGlobals && newCapture != dialog) OnPressCaptureLost(dialog, gGlobals);
+}
+
+bool OnDialogSetCursor(void* dialog, void* window, bool clientArea) {
+  // The class arrow would replace the hand or grab the model chose; a child
+  // control keeps its own cursor.
+  if (window != dialog || !clientArea || GetCursorState() == CursorArrow) return false;
+  SeamShowCursor(GetCursorState());
+  return true;
 }
 
 void ApplyAndRefresh(void* dialog, PluginGlobals* globals) {

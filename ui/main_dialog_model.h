@@ -21,16 +21,22 @@ void OnEraseDialogBackground(void* dialog, void* dc);
 void OnDialogCommand(void* dialog, int id, int code);
 // WM_TIMER: acts on the edit-box refresh timer (8064) only. Returns 1.
 void OnDialogTimer(void* dialog, uintptr_t timerId);
-// WM_LBUTTONDOWN (right false) and WM_RBUTTONDOWN (right true): hit test,
-// capture and the posted first move. Returns 1.
+// WM_LBUTTONDOWN (right false) and WM_RBUTTONDOWN (right true), and their
+// double-click messages: hit test, capture and the posted first move; nothing
+// while a press is held. Returns 1.
 void OnDialogButtonDown(void* dialog, bool right, uintptr_t wParam, intptr_t lParam);
 // WM_MOUSEMOVE. Returns 1.
 void OnDialogMouseMove(void* dialog, uintptr_t wParam, intptr_t lParam);
 // WM_LBUTTONUP and WM_RBUTTONUP. Returns 1.
 void OnDialogButtonUp(void* dialog);
-// WM_CAPTURECHANGED while a press is in progress (the capture went to another
-// window): ends the press as a button-up would. Returns 0.
-void OnDialogCaptureLost(void* dialog);
+// WM_CAPTURECHANGED (lParam: the window that takes the capture, none on a
+// release): while a press is in progress and the capture goes to another
+// window, ends the press as a button-up would. Returns 0.
+void OnDialogCaptureChanged(void* dialog, void* newCapture);
+// WM_SETCURSOR (window: wParam, clientArea: the hit test is HTCLIENT): true
+// when the dialog shows its hand or grab itself (the procedure then answers
+// TRUE); false leaves the cursor to the default handling.
+bool OnDialogSetCursor(void* dialog, void* window, bool clientArea);
 
 // The module-wide state of the open dialog.
 PluginGlobals* GetDialogGlobals();

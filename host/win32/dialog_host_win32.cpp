@@ -4,6 +4,9 @@
 // dialog's own modal loop, so every action runs between the dialog's
 // messages, as a person's input would. Mouse, key and command input is
 // posted, so it goes through the loop too; one primitive step runs per tick.
+// The first action waits until the dialog is shown and painted. A script that
+// fails or ends with the dialog open closes every dialog still open, the
+// innermost first, and cancels the main dialog last, so the run always ends.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -32,6 +35,7 @@ struct Step {
   WPARAM wParam = 0;
   LPARAM lParam = 0;
   DWORD delay = kTickMs;  // before the next step
+  bool toFocus = false;   // posted to the window with the keyboard focus
 };
 
 struct ScriptPlayer {
@@ -41,10 +45,12 @@ struct ScriptPlayer {
   size_t next = 0;  // the next action to start
   std::deque<Step> steps;
   UINT_PTR timer = 0;
-  bool failed = false;
+  bool failed = false;   // then the ticks close what is still open
+  bool started = false;  // the dialog has been shown and painted
   bool dialogSeen = false;
   std::string error;
   DWORD waitingSince = 0;  // when the current action began to wait for the dialog
+  DWORD failedSince = 0;   // when the failure began to close the dialogs
 };
 
 ScriptPlayer gPlayer;
@@ -123,6 +129,33 @@ HWND MainDialog() {
   HWND found = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindMainDialog, reinterpret_cast<LPARAM>(&found));
   return found;
+}
+
+// The modal loop shows the dialog only when it first goes idle or at its
+// first timer message: before that every control counts as hidden, and input
+// aimed at the controls would miss them.
+bool IsShownAndPainted(HWND dialog) {
+  return dialog && IsWindowVisible(dialog) && !GetUpdateRect(dialog, nullptr, FALSE);
+}
+
+// The other dialogs of the thread that take input: a file dialog, a message
+// box over it, the PSD size, progress, about or info dialog. Of nested modal
+// dialogs only the innermost is enabled.
+struct OtherDialogQuery {
+  HWND main;
+  HWND shown = nullptr;
+  bool hidden = false;  // one not shown yet, or ended and not yet destroyed
+};
+
+BOOL CALLBACK FindOtherDialog(HWND window, LPARAM lParam) {
+  auto* query = reinterpret_cast<OtherDialogQuery*>(lParam);
+  if (window == query->main || ClassOf(window) != "#32770" || !IsWindowEnabled(window)) return TRUE;
+  if (!IsWindowVisible(window)) {
+    query->hidden = true;
+    return TRUE;
+  }
+  query->shown = window;
+  return FALSE;
 }
 
 bool WriteShot(HWND dialog, const std::string& path, std::string& why);
@@ -227,8 +260,8 @@ std::string WindowText(HWND window) {
   return text;
 }
 
-void PostStep(std::deque<Step>& steps, UINT message, WPARAM wParam, LPARAM lParam) {
-  steps.push_back(Step{Step::Post, message, wParam, lParam, kTickMs});
+void PostStep(std::deque<Step>& steps, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus = false) {
+  steps.push_back(Step{Step::Post, message, wParam, lParam, kTickMs, toFocus});
 }
 
 bool WriteShot(HWND dialog, const std::string& path, std::string& why) {
@@ -303,11 +336,13 @@ bool StartAction(const ScriptAction& a, HWND dialog, std::string& why) {
     return true;
   }
   if (a.verb == ScriptVerb::Key) {
-    // Posted to the dialog, the modal loop's dialog handling turns it into
-    // command 2 (Escape) or the default button's command (Enter).
+    // Where a real key goes: to the window with the keyboard focus, at the
+    // time of the step; the modal loop's dialog handling turns Escape into
+    // command 2 and Enter into the default button's command. With no window
+    // focused the key is lost.
     WPARAM key = a.escape ? VK_ESCAPE : VK_RETURN;
-    PostStep(steps, WM_KEYDOWN, key, 1);
-    PostStep(steps, WM_KEYUP, key, 0xC0000001);
+    PostStep(steps, WM_KEYDOWN, key, 1, true);
+    PostStep(steps, WM_KEYUP, key, 0xC0000001, true);
     return true;
   }
   if (a.verb == ScriptVerb::Shot) return WriteShot(dialog, a.text, why);
@@ -371,19 +406,26 @@ bool StartAction(const ScriptAction& a, HWND dialog, std::string& why) {
       PostStep(steps, WM_COMMAND, MAKEWPARAM(a.id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
       return true;
     }
-    case ScriptVerb::Click:
+    case ScriptVerb::Click: {
+      const int clicks = a.doubleClick ? 2 : 1;
       if (!painted) {
-        if (IsWindowEnabled(control))
+        if (!IsWindowEnabled(control)) return true;
+        SetFocus(control);  // as the mouse gives it
+        for (int i = 0; i < clicks; ++i)
           PostStep(steps, WM_COMMAND, MAKEWPARAM(a.id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
         return true;
       }
-      {
-        const WPARAM keys = a.control ? MK_CONTROL : 0;
-        PostStep(steps, a.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, keys | (a.right ? MK_RBUTTON : MK_LBUTTON),
-                 MAKELPARAM(cx, cy));
-        PostStep(steps, a.right ? WM_RBUTTONUP : WM_LBUTTONUP, keys, MAKELPARAM(cx, cy));
+      // The system reports the second of two quick clicks as a double click.
+      const WPARAM keys = a.control ? MK_CONTROL : 0;
+      const WPARAM held = keys | (a.right ? MK_RBUTTON : MK_LBUTTON);
+      const UINT down = a.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, up = a.right ? WM_RBUTTONUP : WM_LBUTTONUP;
+      const UINT second = a.right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+      for (int i = 0; i < clicks; ++i) {
+        PostStep(steps, i == 0 ? down : second, held, MAKELPARAM(cx, cy));
+        PostStep(steps, up, keys, MAKELPARAM(cx, cy));
       }
       return true;
+    }
     case ScriptVerb::Drag: {
       const int y = rect.top + (a.y >= 0 ? a.y : (rect.bottom - rect.top) / 2);
       const int x1 = rect.left + a.x1, x2 = rect.left + a.x2;
@@ -404,13 +446,27 @@ bool StartAction(const ScriptAction& a, HWND dialog, std::string& why) {
 
 void ArmTimer(DWORD delay);
 
-// Ends the play on a failure: the dialog is cancelled, so nothing is written.
-void FailScript(HWND dialog, int32_t line, const std::string& why) {
+// One step of closing: an open dialog gets WM_CLOSE (each closes or cancels
+// itself on it); when none is left, the main dialog is cancelled, so nothing
+// is written. A dialog not shown yet is waited for, within the time limit:
+// cancelling the main dialog under it would end it in the middle of a command.
+void CloseOpenDialogs(HWND dialog) {
+  OtherDialogQuery query{dialog};
+  EnumThreadWindows(GetCurrentThreadId(), FindOtherDialog, reinterpret_cast<LPARAM>(&query));
+  if (query.shown) {
+    PostMessageA(query.shown, WM_CLOSE, 0, 0);
+  } else if (dialog && (!query.hidden || GetTickCount() - gPlayer.failedSince > kFindDialogMs)) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+}
+
+// Ends the play on a failure; the ticks go on closing what is open.
+void FailScript(int32_t line, const std::string& why) {
   gPlayer.failed = true;
+  gPlayer.failedSince = GetTickCount();
   gPlayer.error = "line " + std::to_string(line) + ": " + why;
   gPlayer.steps.clear();
   gPlayer.next = gPlayer.actions.size();
-  if (dialog) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
@@ -420,39 +476,44 @@ void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   HWND dialog = MainDialog();
   gPlayer.dialogSeen = gPlayer.dialogSeen || dialog;
   DWORD delay = kTickMs;
-  if (!gPlayer.steps.empty()) {
+  if (gPlayer.failed) {
+    CloseOpenDialogs(dialog);
+  } else if (!gPlayer.steps.empty()) {
     Step step = gPlayer.steps.front();
     gPlayer.steps.pop_front();
-    if (step.kind == Step::Post && dialog) PostMessageA(dialog, step.message, step.wParam, step.lParam);
+    HWND target = step.toFocus ? GetFocus() : dialog;
+    if (step.kind == Step::Post && dialog && target) PostMessageA(target, step.message, step.wParam, step.lParam);
     delay = step.delay;
   } else if (gPlayer.next < gPlayer.actions.size()) {
     const ScriptAction& action = gPlayer.actions[gPlayer.next];
     const std::string which = SmallDialogOf(action);
     const bool small = !which.empty();
-    HWND target = small ? SmallDialog(which) : dialog;
+    gPlayer.started = gPlayer.started || IsShownAndPainted(dialog);
+    HWND target = !gPlayer.started ? nullptr : small ? SmallDialog(which) : dialog;
     // Input for the main dialog waits while an export runs in the progress dialog.
-    const bool needsTarget = action.verb != ScriptVerb::Wait;
+    const bool needsTarget = action.verb != ScriptVerb::Wait || !gPlayer.started;
     if (needsTarget && (!target || (!small && SmallDialog("progress")))) {
       if (!gPlayer.waitingSince) gPlayer.waitingSince = GetTickCount();
       if (GetTickCount() - gPlayer.waitingSince > kFindDialogMs)
-        FailScript(dialog, action.line, small ? "the dialog to answer never opened" : "no dialog is open");
+        FailScript(action.line, small && gPlayer.started ? "the dialog to answer never opened" : "no dialog is open");
     } else if (small) {
       gPlayer.waitingSince = 0;
       ++gPlayer.next;
       std::string why;
-      if (!AnswerSmallDialog(action, target, why)) FailScript(dialog, action.line, why);
+      if (!AnswerSmallDialog(action, target, why)) FailScript(action.line, why);
     } else {
       gPlayer.waitingSince = 0;
       ++gPlayer.next;
       std::string why;
-      if (!StartAction(action, dialog, why)) FailScript(dialog, action.line, why);
+      if (!StartAction(action, dialog, why)) FailScript(action.line, why);
     }
   } else if (dialog) {
     // Played to the end with the dialog still open: nobody would close it.
-    FailScript(dialog, gPlayer.actions.empty() ? 0 : gPlayer.actions.back().line,
+    FailScript(gPlayer.actions.empty() ? 0 : gPlayer.actions.back().line,
                "the script ended with the dialog still open (end it with key enter, key escape or a click on 3 or 2)");
   }
-  bool more = !gPlayer.failed && (!gPlayer.steps.empty() || gPlayer.next < gPlayer.actions.size() || dialog);
+  const bool more =
+      gPlayer.failed ? dialog != nullptr : !gPlayer.steps.empty() || gPlayer.next < gPlayer.actions.size() || dialog;
   if (more) ArmTimer(delay);
 }
 

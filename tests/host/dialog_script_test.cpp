@@ -30,11 +30,12 @@ TEST(DialogScriptTest, ParsesEveryAction) {
       "print 7\n"
       "print settings\n"
       "print counts\n"
-      "print rect 18\n";
+      "print rect 18\n"
+      "click 12 double right\n";
   std::vector<ScriptAction> a;
   std::string error;
   ASSERT_TRUE(ParseDialogScript(script, a, error)) << error;
-  ASSERT_EQ(a.size(), 16u);
+  ASSERT_EQ(a.size(), 17u);
   EXPECT_EQ(a[0].verb, ScriptVerb::Type);
   EXPECT_EQ(a[0].line, 3);
   EXPECT_EQ(a[0].id, 7);
@@ -43,7 +44,7 @@ TEST(DialogScriptTest, ParsesEveryAction) {
   EXPECT_EQ(a[2].verb, ScriptVerb::Select);
   EXPECT_EQ(a[2].number, 3);
   EXPECT_TRUE(a[3].right && a[3].control);
-  EXPECT_FALSE(a[4].right || a[4].control);
+  EXPECT_FALSE(a[4].right || a[4].control || a[4].doubleClick);
   EXPECT_EQ(a[5].verb, ScriptVerb::Drag);
   EXPECT_EQ(a[5].x1, 5);
   EXPECT_EQ(a[5].x2, 130);
@@ -62,6 +63,7 @@ TEST(DialogScriptTest, ParsesEveryAction) {
   EXPECT_EQ(a[14].line, 17);
   EXPECT_EQ(a[15].print, ScriptPrint::Rect);
   EXPECT_EQ(a[15].id, 18);
+  EXPECT_TRUE(a[16].doubleClick && a[16].right && !a[16].control);
 }
 
 TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
@@ -110,7 +112,7 @@ TEST(DialogScriptTest, NamesTheLineOfABadAction) {
       {"wait 10\n\ntype x 5", "line 3: type needs a control id"},
       {"select 26 0", "line 1: select takes ID N with N from 1"},
       {"select 26", "line 1: select takes ID N with N from 1"},
-      {"click 3 left", "line 1: click takes ID [right] [ctrl], not 'left'"},
+      {"click 3 left", "line 1: click takes ID [right] [ctrl] [double], not 'left'"},
       {"drag 10 5", "line 1: drag takes ID X1 X2 [Y]"},
       {"drag 10 5 6 7 8", "line 1: drag takes ID X1 X2 [Y]"},
       {"key space", "line 1: key takes escape or enter"},

@@ -213,6 +213,34 @@ TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {
   EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 3);
 }
 
+// Windows takes the focus from a control it disables, and with no control
+// holding it Enter and Escape do nothing: the focus moves on first.
+TEST(DialogHost, AZoomButtonPassesTheFocusOnBeforeItIsDisabled) {
+  HostDialog d(PatternImage(1200, 900, plugInModeRGBColor));  // fit reduction 3
+  ASSERT_NE(d.globals, nullptr);
+  const struct {
+    int button;
+    int32_t reduction;  // after two presses
+  } cases[] = {{QB_IDC_ZOOM_IN, 1}, {QB_IDC_ZOOM_OUT, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Fake().focus = c.button;  // clicked, as a person does
+    OnDialogCommand(d.dialog, c.button, 0);
+    EXPECT_EQ(Fake().focus, c.button);  // still enabled: keeps it
+    OnDialogCommand(d.dialog, c.button, 0);
+    EXPECT_EQ(d.Block()->slots[Slot::previewReduction], c.reduction);
+    EXPECT_FALSE(Fake().enabled[c.button]);
+    EXPECT_NE(Fake().focus, kFakeNoFocus);
+    EXPECT_NE(Fake().focus, c.button);
+    EXPECT_TRUE(Fake().focus == kFakeDialogFocus || Fake().enabled[Fake().focus]);
+  }
+  // A control that keeps its state keeps the focus.
+  Fake().focus = QB_IDC_HUE_BOX;
+  OnDialogCommand(d.dialog, QB_IDC_ZOOM_FULL, 0);
+  EXPECT_FALSE(Fake().enabled[QB_IDC_ZOOM_IN]);
+  EXPECT_EQ(Fake().focus, QB_IDC_HUE_BOX);
+}
+
 TEST(DialogHost, DeepImagesShowConvertedPixels) {
   for (int16_t mode : {plugInModeRGB48, plugInModeGray16}) {
     HostDialog d(PatternImage(200, 100, mode));

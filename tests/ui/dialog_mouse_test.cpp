@@ -10,6 +10,7 @@
 #include "ui/memory_dots.h"
 #include "ui/mouse_input.h"
 #include "ui/skin_layout.h"
+#include "ui/skin_paint.h"
 
 namespace {
 SkinRect RectOf(int id) {
@@ -78,15 +79,66 @@ TEST(DialogMouse, LostCaptureEndsTheDrag) {
   const SkinRect slider = RectOf(QB_IDC_HUE);
   Press(d, slider.left + 40, slider.top + 2);
   ASSERT_EQ(d.block.slots[Slot::activeControl], QB_IDC_HUE);
+  int otherWindow = 0;
   Fake().captured = false;  // another window took the mouse
-  OnDialogCaptureLost(d.dialog);
+  OnDialogCaptureChanged(d.dialog, &otherWindow);
   EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
   EXPECT_EQ(d.block.slots[Slot::hue], GetControlValue(QB_IDC_HUE));
   const int32_t hue = GetControlValue(QB_IDC_HUE);
   OnDialogMouseMove(d.dialog, 0, MousePoint(slider.right, slider.top));  // no button held: no drag
   EXPECT_EQ(GetControlValue(QB_IDC_HUE), hue);
-  OnDialogCaptureLost(d.dialog);  // nothing in progress: nothing happens
+  OnDialogCaptureChanged(d.dialog, &otherWindow);  // nothing in progress: nothing happens
   EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+}
+
+TEST(DialogMouse, TheDialogTakingTheCaptureAgainEndsNoPress) {
+  OpenDialog d;
+  const SkinRect slider = RectOf(QB_IDC_HUE);
+  Press(d, slider.left + 40, slider.top + 2);
+  const int32_t undoBefore = d.globals.undoIndex;
+  OnDialogCaptureChanged(d.dialog, d.dialog);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], QB_IDC_HUE);
+  EXPECT_EQ(d.globals.undoIndex, undoBefore);  // nothing rendered or recorded yet
+  OnDialogMouseMove(d.dialog, 0, MousePoint(slider.right + 50, slider.top));
+  EXPECT_EQ(GetControlValue(QB_IDC_HUE), 100);  // still dragging
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], -1);
+  EXPECT_EQ(d.block.slots[Slot::hue], 100);
+}
+
+// A second button while a press is held belongs to that press: the press keeps
+// its control, its modifiers and the capture, and ends at the first release.
+TEST(DialogMouse, ASecondButtonDuringAPressChangesNothing) {
+  OpenDialog d;
+  const int dotId = QB_IDC_FIRST_DOT + 6;
+  d.work->dotStates[6] = kDotStored;
+  const SkinRect dot = RectOf(dotId);
+  Press(d, dot.left + 2, dot.top + 2);
+  Press(d, dot.left + 3, dot.top + 3, true);
+  EXPECT_TRUE(Fake().postedCommands.empty());
+  EXPECT_TRUE(Fake().captured);
+  EXPECT_EQ(d.block.slots[Slot::activeControl], dotId);
+  EXPECT_EQ(d.globals.rightClick, 0);
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(Fake().postedCommands, std::vector<int>{dotId});
+  EXPECT_EQ(d.globals.rightClick, 0);  // the dot's command recalls; a right click would empty it
+  OnDialogButtonUp(d.dialog);          // the second button's release
+  EXPECT_EQ(Fake().postedCommands.size(), 1u);
+
+  // A slider press goes on dragging its own slider whatever the second button hits.
+  const SkinRect warping = RectOf(QB_IDC_WARPING), hue = RectOf(QB_IDC_HUE);
+  const int32_t hueBefore = GetControlValue(QB_IDC_HUE);
+  Press(d, warping.left + 5, warping.top + 3);
+  Press(d, hue.left + 100, hue.top + 3, true);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(warping.right + 300, hue.top));
+  EXPECT_EQ(GetControlValue(QB_IDC_WARPING), 100);
+  EXPECT_EQ(GetControlValue(QB_IDC_HUE), hueBefore);
+  EXPECT_TRUE(Fake().captured);
+  const int32_t undoBefore = d.globals.undoIndex;
+  OnDialogButtonUp(d.dialog);
+  EXPECT_EQ(d.block.slots[Slot::warping], 100);
+  EXPECT_EQ(d.globals.undoIndex, undoBefore ^ 1);
+  EXPECT_FALSE(Fake().captured);
 }
 
 TEST(DialogMouse, DotsAndLogoActOnRelease) {
@@ -150,6 +202,26 @@ TEST(DialogMouse, PreviewPansOnlyWhenThereIsSomethingToPan) {
   EXPECT_FALSE(Fake().captured);
   OnDialogMouseMove(d.dialog, 0, MousePoint(x, y));
   EXPECT_EQ(Fake().cursors.back(), CursorArrow);
+}
+
+TEST(DialogMouse, TheHandAndGrabShowOnlyOverTheDialogsOwnSurface) {
+  PreviewDialog d;
+  const SkinRect frame = RectOf(QB_IDC_PREVIEW_FRAME);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(frame.left + 100, frame.top + 100));
+  ASSERT_EQ(GetCursorState(), CursorHand);
+  int childControl = 0;
+  const struct {
+    void* window;
+    bool clientArea;
+    bool answered;
+  } cases[] = {{&childControl, true, false}, {d.dialog, false, false}, {d.dialog, true, true}};
+  for (const auto& c : cases) {
+    Fake().cursors.clear();
+    EXPECT_EQ(OnDialogSetCursor(d.dialog, c.window, c.clientArea), c.answered);
+    EXPECT_EQ(Fake().cursors, c.answered ? std::vector<DialogCursor>{CursorHand} : std::vector<DialogCursor>{});
+  }
+  OnDialogMouseMove(d.dialog, 0, MousePoint(5, 5));  // off the preview: the class arrow serves
+  EXPECT_FALSE(OnDialogSetCursor(d.dialog, d.dialog, true));
 }
 
 TEST(DialogMouse, PanStepIsComputedInThirtyTwoBits) {

@@ -54,12 +54,26 @@ int SeamGetListSelection(void*, int id) {
   const auto it = gFake.listSelection.find(id);
   return it == gFake.listSelection.end() ? -1 : it->second;
 }
-void SeamEnableWindow(void*, int id, bool enabled) { gFake.enabled[id] = enabled; }
+void SeamEnableWindow(void*, int id, bool enabled) {
+  gFake.enabled[id] = enabled;
+  if (!enabled && gFake.focus == id) gFake.focus = kFakeNoFocus;  // a disabled window loses the focus
+}
+// The next enabled window in id order, wrapping, stands for the tab order.
+void SeamPassFocusOn(void*, int id) {
+  if (gFake.focus != id) return;
+  int after = kFakeDialogFocus, first = kFakeDialogFocus;
+  for (const auto& [window, on] : gFake.enabled) {
+    if (!on || window == id) continue;
+    if (first == kFakeDialogFocus) first = window;
+    if (window > id && after == kFakeDialogFocus) after = window;
+  }
+  gFake.focus = after != kFakeDialogFocus ? after : first;
+}
 void SeamSetButtonIcon(void*, int id, int iconId) {
   gFake.icons[id] = iconId;
   gFake.texts[id] = "";
 }
-void SeamSelectAllAndFocus(void*, int) {}
+void SeamSelectAllAndFocus(void*, int id) { gFake.focus = id; }
 
 void SeamSizeDialogClient(void*, int width, int height) {
   gFake.clientWidth = width;
@@ -68,12 +82,16 @@ void SeamSizeDialogClient(void*, int width, int height) {
 void SeamMoveControl(void*, int id, const SkinRect* rect) { gFake.placed[id] = *rect; }
 void SeamEndDialog(void*, int result) { gFake.endResult = result; }
 
-void SeamCaptureMouse(void*) { gFake.captured = true; }
+void SeamCaptureMouse(void* dialog) {
+  const bool had = gFake.captured;
+  gFake.captured = true;
+  if (had && gFake.sendCaptureChanged) OnDialogCaptureChanged(dialog, dialog);
+}
 void SeamReleaseMouse(void* dialog) {
   const bool had = gFake.captured;
   gFake.captured = false;
   ++gFake.releases;
-  if (had && gFake.sendCaptureChanged) OnDialogCaptureLost(dialog);
+  if (had && gFake.sendCaptureChanged) OnDialogCaptureChanged(dialog, nullptr);
 }
 void SeamPostMouseMove(void*, uintptr_t wParam, intptr_t lParam) { gFake.postedMoves.push_back({wParam, lParam}); }
 void SeamPostCommand(void*, int id) { gFake.postedCommands.push_back(id); }

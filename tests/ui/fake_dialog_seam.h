@@ -1,6 +1,7 @@
 // A recording stand-in for the window system behind ui/dialog_seam.h: it
-// keeps the controls' texts, list items and selections, enable states,
-// timers, capture, posted messages, cursors and every drawing call.
+// keeps the controls' texts, list items and selections, enable states, the
+// keyboard focus, timers, capture, posted messages, cursors and every
+// drawing call.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,16 @@ struct FakeDraw {
   std::vector<SkinPoint> points;
 };
 
+constexpr int kFakeNoFocus = -1;
+constexpr int kFakeDialogFocus = 0;
+
 struct FakeDialog {
   std::map<int, std::string> texts;
   std::map<int, std::vector<std::string>> listItems;
   std::map<int, int> listSelection;
   std::map<int, bool> enabled;
+  // The control with the keyboard focus: kFakeNoFocus for none, kFakeDialogFocus for the dialog itself.
+  int focus = kFakeNoFocus;
   std::map<int, int> icons;
   std::map<int, SkinRect> placed;
   int clientWidth = 0, clientHeight = 0;
@@ -42,7 +48,8 @@ struct FakeDialog {
   int drawingContexts = 0;  // open ones
   // An edit box's text change notifies the dialog as the system does.
   bool notifyEdits = true;
-  // The capture change the system sends when the capture is released.
+  // The capture change the system sends when the capture is released, or
+  // taken again by the dialog that holds it.
   bool sendCaptureChanged = true;
 };
 

@@ -61,6 +61,15 @@ void SeamEnableWindow(void* dialog, int id, bool enabled) {
   if (HWND control = GetDlgItem(Window(dialog), id)) EnableWindow(control, enabled);
 }
 
+void SeamPassFocusOn(void* dialog, int id) {
+  HWND control = GetDlgItem(Window(dialog), id);
+  if (!control || GetFocus() != control) return;
+  // Plain SetFocus, not WM_NEXTDLGCTL: that one would also make a push button
+  // receiving the focus the default, and Enter would press it instead of OK.
+  HWND next = GetNextDlgTabItem(Window(dialog), control, FALSE);
+  SetFocus(next && next != control ? next : Window(dialog));
+}
+
 void SeamSetButtonIcon(void* dialog, int id, int iconId) {
   HWND button = GetDlgItem(Window(dialog), id);
   if (!button) return;

@@ -78,21 +78,23 @@ extern "C" INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wPara
     case WM_MOUSEMOVE:
       OnDialogMouseMove(dialog, wParam, lParam);
       return 1;
+    // The dialog class takes double clicks: the second of two quick clicks
+    // comes as one and presses as the first did.
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-      OnDialogButtonDown(dialog, message == WM_RBUTTONDOWN, wParam, lParam);
+    case WM_RBUTTONDBLCLK:
+      OnDialogButtonDown(dialog, message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK, wParam, lParam);
       return 1;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
       OnDialogButtonUp(dialog);
       return 1;
     case WM_CAPTURECHANGED:
-      OnDialogCaptureLost(dialog);
+      OnDialogCaptureChanged(dialog, reinterpret_cast<void*>(lParam));
       return 0;
     case WM_SETCURSOR:
-      // The class arrow would replace the hand or grab the model chose.
-      if (LOWORD(lParam) != HTCLIENT || GetCursorState() == CursorArrow) return 0;
-      SeamShowCursor(GetCursorState());
+      if (!OnDialogSetCursor(dialog, reinterpret_cast<void*>(wParam), LOWORD(lParam) == HTCLIENT)) return 0;
       return AnswerDialogMessage(dialog, TRUE);
     default:
       return 0;
