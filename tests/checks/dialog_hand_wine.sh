@@ -2,8 +2,9 @@
 # The dialog as a person's hand meets it, under Wine and Xvfb through
 # qbhost.exe's dialog script: Enter and Escape after a zoom button greyed
 # itself while it held the keyboard focus, double clicks, a script that acts
-# on the shown dialog from its first line, and scripts that end or fail with
-# a small dialog open: the run ends with its status instead of hanging.
+# on the shown dialog from its first line, scripts that end or fail with a
+# small dialog open (the run ends with its status instead of hanging), and
+# Escape in the about box, the info picture and the PSD size dialog.
 set -euo pipefail
 
 exe=$QB_WIN64/qbhost.exe
@@ -120,4 +121,17 @@ for name in end-file end-message end-psd end-about-info; do
 done
 grep -q "line 3: the dialog has no control 999" "$out/fail-file.err" || fail "fail-file: $(cat "$out/fail-file.err")"
 [[ ! -e $out/fail-file.png ]] || fail "fail-file: a failed script wrote an output file"
+# --- Escape goes to the small dialog that has the focus and closes it as
+# Cancel does (the PSD size dialog exports nothing); Enter then reaches the
+# main dialog's OK.
+for small in 16:about 76:info 75:psd; do
+  run "small-${small#*:}" 0 <<EOF
+click ${small%%:*}
+wait 800
+key escape
+wait 800
+key enter
+EOF
+  [[ -s $out/small-${small#*:}.png ]] || fail "small-${small#*:}: Enter after the small dialog wrote no output"
+done
 echo "dialog_hand_wine: ok"
