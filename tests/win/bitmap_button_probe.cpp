@@ -12,52 +12,13 @@
 #include <cstring>
 #include <string>
 
+#include "tests/win/probe_support.h"
 #include "ui/win32/bitmap_push_button.h"
 
 namespace {
-int gFailures = 0;
-void Expect(bool ok, const std::string& what) {
-  if (!ok) {
-    std::printf("FAIL %s\n", what.c_str());
-    ++gFailures;
-  }
-}
-
 constexpr int kCanvasWidth = 160, kCanvasHeight = 80;
 constexpr uint32_t kUntouched = 0x123456;  // none of the painter's colours
 constexpr uint32_t kLight = 0xF0F0F0, kDark = 0x808080, kGrey = 0x8C8C8C, kFace = 0xDEDEDE;
-
-// A top-down 32-bit DIB section selected into a memory context; pixels as
-// 0x00RRGGBB.
-struct Canvas {
-  uint32_t* pixels = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ original = nullptr;
-  Canvas() {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kCanvasWidth;
-    info.bmiHeader.biHeight = -kCanvasHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<uint32_t*>(bits);
-    if (dc && bitmap) original = SelectObject(dc, bitmap);
-    for (int i = 0; pixels && i < kCanvasWidth * kCanvasHeight; ++i) pixels[i] = kUntouched;
-  }
-  ~Canvas() {
-    if (original) SelectObject(dc, original);
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-  }
-  uint32_t At(int x, int y) const {
-    GdiFlush();
-    return pixels[y * kCanvasWidth + x] & 0xFFFFFF;
-  }
-};
 
 // The button's picture: every pixel its own colour, none of the painter's.
 uint32_t PicturePixel(int x, int y) { return uint32_t(0x200000 + (x << 8) + 4 * y + 1); }
@@ -115,7 +76,7 @@ uint32_t Expected(const Case& c, int x, int y, bool* onFocus) {
 }
 
 void CheckCase(const Case& c) {
-  Canvas canvas;
+  ProbeCanvas canvas(kCanvasWidth, kCanvasHeight, kUntouched);
   if (!canvas.pixels || !canvas.original) return Expect(false, std::string(c.name) + ": a canvas");
   HBITMAP picture = c.pictureWidth ? MakePicture(c.pictureWidth, c.pictureHeight) : nullptr;
   if (c.pictureWidth && !picture) return Expect(false, std::string(c.name) + ": a bitmap");
@@ -160,6 +121,5 @@ int main() {
       {"a larger bitmap", 0, 61, 35, WindowRect{40, 20, 80, 40}},
   };
   for (const Case& c : cases) CheckCase(c);
-  std::printf(gFailures ? "bitmap_button_probe: %d failed\n" : "bitmap_button_probe: ok\n", gFailures);
-  return gFailures ? 1 : 0;
+  return FinishProbe("bitmap_button_probe");
 }

@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "image/image_buffer.h"
-#include "records/plugin_records.h"
 #include "image/pixel_accessors.h"
+#include "records/plugin_records.h"
+#include "tests/win/probe_support.h"
 #include "ui/win32/dc_routines.h"
 
 namespace {
-int gFailures = 0;
-void Expect(bool ok, const std::string& what) {
-  if (!ok) {
-    std::printf("FAIL %s\n", what.c_str());
-    ++gFailures;
-  }
-}
-
 // A 24-bit bitmap file of width x height: red = 10 x, green = 20 y, blue 7.
 bool WriteBitmapFile(const char* path, int width, int height) {
   const int stride = (width * 3 + 3) & ~3;
@@ -108,6 +101,5 @@ int main(int argc, char** argv) {
   DeleteObject(picture);
   DeleteDC(memory);
 
-  std::printf(gFailures ? "dc_routines_probe: %d failed\n" : "dc_routines_probe: ok\n", gFailures);
-  return gFailures ? 1 : 0;
+  return FinishProbe("dc_routines_probe");
 }

@@ -17,20 +17,13 @@
 #include "records/plugin_records.h"
 #include "records/window_side.h"
 #include "resources/resource_ids.h"
+#include "tests/win/probe_support.h"
 #include "ui/dialog_seam.h"
 #include "ui/main_dialog_model.h"
 #include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
 
 namespace {
-int gFailures = 0;
-void Expect(bool ok, const std::string& what) {
-  if (!ok) {
-    std::printf("FAIL %s\n", what.c_str());
-    ++gFailures;
-  }
-}
-
 constexpr UINT kOpenMessage = WM_APP + 1;  // wParam: which dialog the main dialog opens
 enum Dialog { kAbout, kInfo, kPsdSize };
 constexpr UINT kTickMs = 50;
@@ -280,6 +273,5 @@ int main() {
              std::to_string(block.slots[Slot::psdSizeChoice]) + ")");
   const SmallDialogState& state = SmallDialogs();
   Expect(!state.aboutOpen && !state.infoOpen && !state.psdSizeOpen, "no small dialog counts as open");
-  std::printf(gFailures ? "small_dialog_keys_probe: %d failed\n" : "small_dialog_keys_probe: ok\n", gFailures);
-  return gFailures ? 1 : 0;
+  return FinishProbe("small_dialog_keys_probe");
 }

@@ -13,6 +13,7 @@
 
 #include "records/plugin_records.h"
 #include "resources/resource_ids.h"
+#include "tests/win/probe_support.h"
 #include "ui/label_painters.h"
 #include "ui/skin_layout.h"
 #include "ui/toggle_swatch_paint.h"
@@ -23,49 +24,8 @@
 #include "ui/win32/screen_resolution.h"
 
 namespace {
-int gFailures = 0;
-void Expect(bool ok, const std::string& what) {
-  if (!ok) {
-    std::printf("FAIL %s\n", what.c_str());
-    ++gFailures;
-  }
-}
-
-// A white top-down 32-bit picture of the dialog's size, selected into a
-// memory context.
-struct Canvas {
-  uint32_t* pixels = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ original = nullptr;
-  Canvas() {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kSkinWidth;
-    info.bmiHeader.biHeight = -kSkinHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<uint32_t*>(bits);
-    if (dc && bitmap) original = SelectObject(dc, bitmap);
-    if (pixels) std::memset(pixels, 0xFF, size_t(kSkinWidth) * kSkinHeight * 4);
-  }
-  ~Canvas() {
-    if (original) SelectObject(dc, original);
-    if (bitmap) DeleteObject(bitmap);
-    if (dc) DeleteDC(dc);
-  }
-  // As 0x00RRGGBB.
-  uint32_t At(int x, int y) const {
-    GdiFlush();
-    return pixels[size_t(y) * kSkinWidth + x] & 0xFFFFFF;
-  }
-};
-
 void CheckClippedCaption(PluginGlobals* globals) {
-  Canvas canvas;
+  ProbeCanvas canvas(kSkinWidth, kSkinHeight, 0xFFFFFF);
   if (!canvas.pixels || !canvas.original) return Expect(false, "a canvas");
   // Far wider than the label: the text runs out on both sides unless clipped.
   DrawLabelText(canvas.dc, QB_IDC_LABEL_HUE, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", globals);
@@ -83,7 +43,7 @@ void CheckClippedCaption(PluginGlobals* globals) {
 }
 
 void CheckToggleAndSwatch() {
-  Canvas canvas;
+  ProbeCanvas canvas(kSkinWidth, kSkinHeight, 0xFFFFFF);
   if (!canvas.pixels || !canvas.original) return Expect(false, "a canvas");
   const SkinRect toggle{10, 10, 30, 40};
   DrawToggle(canvas.dc, &toggle, true);
@@ -162,6 +122,5 @@ int main() {
   Expect(!SetModuleCursor(107), "no cursor 107 in this program");
   Expect(!SetModuleCursorByName("GRAB") && !SetModuleCursorByName("") && !SetModuleCursorByName(nullptr),
          "no named cursor");
-  if (gFailures == 0) std::printf("small_routines_probe: ok\n");
-  return gFailures == 0 ? 0 : 1;
+  return FinishProbe("small_routines_probe");
 }
