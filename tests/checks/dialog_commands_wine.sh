@@ -7,14 +7,10 @@
 # to a file. The screenshots of the small dialogs stay in the check's folder.
 set -euo pipefail
 
-exe=$QB_WIN64/qbhost.exe
-for f in "$exe" "$QB_WIN64/Quillabrand64.8bf"; do
-  [[ -f $f ]] || { echo "missing $f: build the Windows 64-bit tree first (scripts/build.sh win64)"; exit 1; }
-done
-out=$QB_CHECK_OUT
-win=$(echo "Z:$out" | tr / '\\')
 sample=$QB_SOURCE/samples/sample.png
 fail() { echo "dialog_commands_wine: FAIL: $*"; exit 1; }
+# shellcheck source=tests/checks/dialog_common.bash
+source "$QB_SOURCE/tests/checks/dialog_common.bash"
 
 # The recording browser.
 opened=$out/opened.txt
@@ -32,8 +28,6 @@ for key in htmlfile http https; do
 done
 
 input=$sample
-# shellcheck source=tests/checks/dialog_common.bash
-source "$QB_SOURCE/tests/checks/dialog_common.bash"
 setting() { line "$1" glue= "${3:-1}" | tr ' ' '\n' | grep "^$2=" | cut -d= -f2; }
 
 # --- Save through the save dialog; a later --preset run gives the same pixels.

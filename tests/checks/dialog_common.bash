@@ -1,6 +1,14 @@
-# Shared by the dialog checks, sourced once they have set $exe (qbhost.exe),
-# $out (their folder), $input (the image) and fail(); with $forget_each_run
-# set, every run starts without the plug-in's state files.
+# Shared by the dialog checks, sourced once they have set fail(). It sets
+# $exe (qbhost.exe), $out (the check's folder) and $win (that folder as
+# Windows names it); run() takes the image from $input, and with
+# $forget_each_run set, every run starts without the plug-in's state files.
+
+exe=$QB_WIN64/qbhost.exe
+for f in "$exe" "$QB_WIN64/Quillabrand64.8bf"; do
+  [[ -f $f ]] || { echo "missing $f: build the Windows 64-bit tree first (scripts/build.sh win64)"; exit 1; }
+done
+out=$QB_CHECK_OUT
+win=$(echo "Z:$out" | tr / '\\')
 
 # Forgets the plug-in's cached settings, undo and memory-dot files.
 forget_state() { rm -f "$WINEPREFIX"/drive_c/users/*/Temp/Quillabrand* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/Quillabrand*; }

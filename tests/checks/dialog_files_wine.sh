@@ -9,11 +9,6 @@
 # the number in use after the refresh.
 set -euo pipefail
 
-exe=$QB_WIN64/qbhost.exe
-for f in "$exe" "$QB_WIN64/Quillabrand64.8bf"; do
-  [[ -f $f ]] || { echo "missing $f: build the Windows 64-bit tree first (scripts/build.sh win64)"; exit 1; }
-done
-out=$QB_CHECK_OUT
 input=$QB_SOURCE/samples/sample.png
 fail() { echo "dialog_files_wine: FAIL: $*"; exit 1; }
 # shellcheck source=tests/checks/dialog_common.bash

@@ -7,14 +7,10 @@
 # Escape in the about box, the info picture and the PSD size dialog.
 set -euo pipefail
 
-exe=$QB_WIN64/qbhost.exe
-for f in "$exe" "$QB_WIN64/Quillabrand64.8bf"; do
-  [[ -f $f ]] || { echo "missing $f: build the Windows 64-bit tree first (scripts/build.sh win64)"; exit 1; }
-done
-out=$QB_CHECK_OUT
-win=$(echo "Z:$out" | tr / '\\')
 sample=$QB_SOURCE/samples/sample.png
 fail() { echo "dialog_hand_wine: FAIL: $*"; exit 1; }
+# shellcheck source=tests/checks/dialog_common.bash
+source "$QB_SOURCE/tests/checks/dialog_common.bash"
 
 # A run that hangs fails here (status 124) instead of stopping the check.
 printf '#!/bin/sh\nexec timeout 120 "%s" "$@"\n' "$QB_WINE" >"$out/wine-timed"
@@ -23,8 +19,6 @@ QB_WINE=$out/wine-timed
 
 forget_each_run=1
 input=$sample
-# shellcheck source=tests/checks/dialog_common.bash
-source "$QB_SOURCE/tests/checks/dialog_common.bash"
 draws() { line "$1" counts: "$2" | sed 's/.*displayPixels=//'; }
 
 # --- The keyboard focus. An image larger than the frame (fit reduction 3)

@@ -5,20 +5,15 @@
 # zoom and pan, deep and float images, and screenshots read region by region.
 set -euo pipefail
 
-exe=$QB_WIN64/qbhost.exe
-for f in "$exe" "$QB_WIN64/Quillabrand64.8bf"; do
-  [[ -f $f ]] || { echo "missing $f: build the Windows 64-bit tree first (scripts/build.sh win64)"; exit 1; }
-done
-out=$QB_CHECK_OUT
 sample=$QB_SOURCE/samples/sample.png
 input=$sample
 shots() { "$QB_PYTHON" "$QB_SOURCE/tests/checks/dialog_shots.py" "$@"; }
 fail() { echo "dialog_wine: FAIL: $*"; exit 1; }
+# shellcheck source=tests/checks/dialog_common.bash
+source "$QB_SOURCE/tests/checks/dialog_common.bash"
 
 # Every scenario starts from the defaults: no cached settings, undo or dot files.
 forget_each_run=1
-# shellcheck source=tests/checks/dialog_common.bash
-source "$QB_SOURCE/tests/checks/dialog_common.bash"
 count() { line "$1" counts: "$2" | sed 's/.*displayPixels=//'; }
 
 # --- Layout: every window where its skin rectangle says, lists full, icons shown.

@@ -24,17 +24,9 @@ constexpr uint32_t kLight = 0xF0F0F0, kDark = 0x808080, kGrey = 0x8C8C8C, kFace 
 uint32_t PicturePixel(int x, int y) { return uint32_t(0x200000 + (x << 8) + 4 * y + 1); }
 
 HBITMAP MakePicture(int width, int height) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  uint32_t* pixels = nullptr;
+  HBITMAP picture = CreateTopDownDib(width, height, &pixels);
   if (!picture) return nullptr;
-  auto* pixels = static_cast<uint32_t*>(bits);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels[y * width + x] = PicturePixel(x, y);
   GdiFlush();

@@ -27,6 +27,21 @@ inline int FinishProbe(const char* name) {
   return gProbeFailures ? 1 : 0;
 }
 
+// A top-down 32-bit DIB section; its pixels (0x00RRGGBB) in *pixels.
+inline HBITMAP CreateTopDownDib(int width, int height, uint32_t** pixels) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  *pixels = static_cast<uint32_t*>(bits);
+  return bitmap;
+}
+
 // A top-down 32-bit DIB section of every pixel `fill` (0x00RRGGBB), selected
 // into a memory context.
 struct ProbeCanvas {
@@ -36,16 +51,7 @@ struct ProbeCanvas {
   HBITMAP bitmap = nullptr;
   HGDIOBJ original = nullptr;
   ProbeCanvas(int w, int h, uint32_t fill) : width(w), height(h) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<uint32_t*>(bits);
+    bitmap = CreateTopDownDib(width, height, &pixels);
     if (dc && bitmap) original = SelectObject(dc, bitmap);
     for (size_t i = 0; pixels && i < size_t(width) * height; ++i) pixels[i] = fill;
   }
