@@ -19,7 +19,8 @@ void OnPaintDialog(void* dialog, void* dc);
 void OnEraseDialogBackground(void* dialog, void* dc);
 // WM_COMMAND: id = LOWORD(wParam), code = HIWORD(wParam). Returns 1.
 void OnDialogCommand(void* dialog, int id, int code);
-// WM_TIMER: acts on the edit-box refresh timer (8064) only. Returns 1.
+// WM_TIMER: the edit-box refresh timer (8064) ends the edit pause; other
+// timers are not the dialog's. Returns 1.
 void OnDialogTimer(void* dialog, uintptr_t timerId);
 // WM_LBUTTONDOWN (right false) and WM_RBUTTONDOWN (right true), and their
 // double-click messages: hit test, capture and the posted first move; nothing
@@ -55,3 +56,9 @@ void ApplyAndRefresh(void* dialog, PluginGlobals* globals);
 // A number box changed: the slider follows at once, the refresh one second
 // after the last keystroke.
 void ScheduleRefreshFromEdit(void* dialog, int16_t id);
+// Ends a pending edit pause as its timer does: the number boxes read (each
+// parsed, clamped and rewritten with the number in use), the pause's own undo
+// state recorded, the preview rendered. Every command but OK and Cancel, and
+// every press, calls it first, so that it acts on the numbers the person sees
+// and Undo steps as if the person had waited; nothing when no pause is pending.
+void EndEditPause(void* dialog, PluginGlobals* globals);

@@ -46,16 +46,6 @@ SkinRect ItemRect(int id) {
 
 bool IsPressable(int id) { return id == QB_IDC_PREVIEW_FRAME || IsDraggableKind(id); }
 
-// Step 3 of a press: a pannable preview takes the press.
-void PressPreview(int id, void* dialog, intptr_t lParam, PluginGlobals* globals) {
-  if (id != QB_IDC_PREVIEW_FRAME || !IsPreviewPannable(globals, globals->fitReduction)) return;
-  ActiveControl(globals) = QB_IDC_PREVIEW_FRAME;
-  SeamCaptureMouse(dialog);
-  SetPoint(globals, LastX, MouseX(lParam));
-  SetPoint(globals, LastY, MouseY(lParam));
-  SetGrabCursor();
-}
-
 bool gReleasingCapture = false;
 
 void ReleasePressCapture(void* dialog) {
@@ -87,14 +77,32 @@ void OnLeftButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, 
   globals->rightClick = 0;
   globals->controlClick = (wParam & kControlKeyFlag) != 0;
   *id = HitTestControls(dialog, lParam, globals);
-  PressPreview(*id, dialog, lParam, globals);
 }
 
 void OnRightButtonDown(int* id, void* dialog, uintptr_t, intptr_t lParam, PluginGlobals* globals) {
   globals->controlClick = 0;
   globals->rightClick = 1;
   *id = HitTestControls(dialog, lParam, globals);
-  PressPreview(*id, dialog, lParam, globals);
+}
+
+bool IsPressTarget(int id, PluginGlobals* globals) {
+  // At the fit reduction the whole image is visible: nothing to pan.
+  if (id == QB_IDC_PREVIEW_FRAME) return IsPreviewPannable(globals, globals->fitReduction);
+  return IsDraggableKind(id);
+}
+
+void BeginPress(int id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals) {
+  SeamCaptureMouse(dialog);
+  ActiveControl(globals) = id;
+  if (id == QB_IDC_PREVIEW_FRAME) {
+    SetPoint(globals, LastX, MouseX(lParam));
+    SetPoint(globals, LastY, MouseY(lParam));
+    SetGrabCursor();
+    return;
+  }
+  SeamPostMouseMove(dialog, wParam, lParam);
+  // The posted move must count as a movement, wherever the press was.
+  SetPoint(globals, LastX, -999);
 }
 
 void OnMouseMove(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam) {
@@ -199,7 +207,7 @@ void OnButtonUp(void* dialog, PluginGlobals* globals) {
   if (active != kNoActiveControl) {
     // A slider drag or a pan ends: the effect is rendered once, now.
     PushUndoForCommand(globals, id, dialog);
-    SeamKillTimer(dialog, kEditRefreshTimer);
+    CancelEditPause(dialog);
     ReadSettingsFromControls(dialog, globals);
     if (CanDrawPreview(globals)) RenderPreview(globals);
     RedrawPreviewPane(globals, dialog, true);

@@ -17,8 +17,16 @@ int32_t MouseY(intptr_t lParam);
 // The first enabled slider, logo, memory dot, thumbnail or preview frame under
 // the point; -1 when none.
 int HitTestControls(void* dialog, intptr_t lParam, PluginGlobals* globals);
+// The modifier flags of the press, and the control hit.
 void OnLeftButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
 void OnRightButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
+// A press on id takes the mouse: a slider, the logo, a memory dot, the
+// thumbnail, or the preview when it can be panned.
+bool IsPressTarget(int id, PluginGlobals* globals);
+// The mouse captured for the press on id and the press recorded; a preview
+// press keeps its point and shows the grab, any other gets its first move
+// posted.
+void BeginPress(int id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
 void OnMouseMove(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
 void OnButtonUp(void* dialog, PluginGlobals* globals);
 void DragSlider(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int sliderId);

@@ -259,3 +259,20 @@ TEST(DialogMouse, DotPicturesByStateKeptAndPress) {
   OnDialogButtonUp(d.dialog);
   EXPECT_EQ(Fake().draws.back().id, 215);
 }
+
+// A press right after typing ends the box's pause first: Undo after the drag
+// goes back to the typed number, as if the person had waited.
+TEST(DialogMouse, APressRightAfterTypingKeepsTheTypedStateForUndo) {
+  OpenDialog d;
+  const int32_t warping = d.block.slots[Slot::warping];
+  SeamSetText(d.dialog, QB_IDC_HUE_BOX, "77");
+  const SkinRect slider = RectOf(QB_IDC_WARPING);
+  Press(d, slider.left + 60, slider.top + 3);
+  EXPECT_TRUE(Fake().timers.empty());
+  OnDialogButtonUp(d.dialog);
+  ASSERT_NE(d.block.slots[Slot::warping], warping);
+  OnDialogCommand(d.dialog, QB_IDC_UNDO, 0);
+  EXPECT_EQ(d.block.slots[Slot::warping], warping);
+  EXPECT_EQ(d.block.slots[Slot::hue], 77);
+  EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "77");
+}
