@@ -150,13 +150,17 @@ void OnDialogMouseMove(void* dialog, uintptr_t wParam, intptr_t lParam) {
   if (gGlobals) OnMouseMove(dialog, gGlobals, wParam, lParam);
 }
 
-void OnDialogButtonUp(void* dialog) {
-  if (gGlobals) OnButtonUp(dialog, gGlobals);
+void OnDialogButtonUp(void* dialog, bool right) {
+  if (gGlobals) OnButtonUp(dialog, gGlobals, right);
 }
 
 void OnDialogCaptureChanged(void* dialog, void* newCapture) {
   // The dialog taking the capture again loses nothing: the press goes on.
   if (gGlobals && newCapture != dialog) OnPressCaptureLost(dialog, gGlobals);
+}
+
+void OnDialogCancelMode(void* dialog) {
+  if (gGlobals) OnPressCaptureLost(dialog, gGlobals);
 }
 
 bool OnDialogSetCursor(void* dialog, void* window, bool clientArea) {

@@ -28,12 +28,15 @@ void OnDialogTimer(void* dialog, uintptr_t timerId);
 void OnDialogButtonDown(void* dialog, bool right, uintptr_t wParam, intptr_t lParam);
 // WM_MOUSEMOVE. Returns 1.
 void OnDialogMouseMove(void* dialog, uintptr_t wParam, intptr_t lParam);
-// WM_LBUTTONUP and WM_RBUTTONUP. Returns 1.
-void OnDialogButtonUp(void* dialog);
+// WM_LBUTTONUP (right false) and WM_RBUTTONUP (right true). Returns 1.
+void OnDialogButtonUp(void* dialog, bool right);
 // WM_CAPTURECHANGED (lParam: the window that takes the capture, none on a
 // release): while a press is in progress and the capture goes to another
-// window, ends the press as a button-up would. Returns 0.
+// window, ends the press without its click. Returns 0.
 void OnDialogCaptureChanged(void* dialog, void* newCapture);
+// WM_CANCELMODE: a press in progress ends without its click, as at a lost
+// capture. The procedure returns 0, so the default handling runs on.
+void OnDialogCancelMode(void* dialog);
 // WM_SETCURSOR (window: wParam, clientArea: the hit test is HTCLIENT): true
 // when the dialog shows its hand or grab itself (the procedure then answers
 // TRUE); false leaves the cursor to the default handling.

@@ -53,6 +53,30 @@ void ReleasePressCapture(void* dialog) {
   SeamReleaseMouse(dialog);
   gReleasingCapture = false;
 }
+
+// Ends the press: the capture goes and a dot loses its pressed look. With its
+// click the logo, a dot or the thumbnail posts its command, which acts on
+// release wherever the pointer is by then; without it they do nothing. A
+// slider drag or a pan keeps what it reached either way, rendered once, now.
+void EndPress(void* dialog, PluginGlobals* globals, bool click) {
+  ReleasePressCapture(dialog);
+  int32_t& active = ActiveControl(globals);
+  const int32_t id = active;
+  if (IsMemoryDotControl(id) && (GetControlValue(id) & 2)) SetControlValue(dialog, id, GetControlValue(id) & ~2);
+  const ControlKind kind = GetControlKind(id);
+  if (kind == KindLogo || kind == KindMemoryDot || kind == KindDotThumbnail) {
+    if (click) SeamPostCommand(dialog, id);
+    active = kNoActiveControl;
+  }
+  if (active != kNoActiveControl) {
+    PushUndoForCommand(globals, id, dialog);
+    CancelEditPause(dialog);
+    ReadSettingsFromControls(dialog, globals);
+    if (CanDrawPreview(globals)) RenderPreview(globals);
+    RedrawPreviewPane(globals, dialog, true);
+  }
+  active = kNoActiveControl;
+}
 }  // namespace
 
 int32_t MouseX(intptr_t lParam) { return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF); }
@@ -194,28 +218,13 @@ void TrackHover(void* dialog, PluginGlobals* globals, uintptr_t, intptr_t lParam
   CurrentBecomesLast(globals);
 }
 
-void OnButtonUp(void* dialog, PluginGlobals* globals) {
-  ReleasePressCapture(dialog);
-  int32_t& active = ActiveControl(globals);
-  const int32_t id = active;
-  if (IsMemoryDotControl(id) && (GetControlValue(id) & 2)) SetControlValue(dialog, id, GetControlValue(id) & ~2);
-  const ControlKind kind = GetControlKind(id);
-  if (kind == KindLogo || kind == KindMemoryDot || kind == KindDotThumbnail) {
-    SeamPostCommand(dialog, id);
-    active = kNoActiveControl;
-  }
-  if (active != kNoActiveControl) {
-    // A slider drag or a pan ends: the effect is rendered once, now.
-    PushUndoForCommand(globals, id, dialog);
-    CancelEditPause(dialog);
-    ReadSettingsFromControls(dialog, globals);
-    if (CanDrawPreview(globals)) RenderPreview(globals);
-    RedrawPreviewPane(globals, dialog, true);
-  }
-  active = kNoActiveControl;
+void OnButtonUp(void* dialog, PluginGlobals* globals, bool right) {
+  // The right-button flag, set when the press began, names its button.
+  if (ActiveControl(globals) != kNoActiveControl && right != (globals->rightClick != 0)) return;
+  EndPress(dialog, globals, true);
 }
 
 void OnPressCaptureLost(void* dialog, PluginGlobals* globals) {
   if (gReleasingCapture || ActiveControl(globals) == kNoActiveControl) return;
-  OnButtonUp(dialog, globals);
+  EndPress(dialog, globals, false);
 }

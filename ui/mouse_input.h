@@ -28,7 +28,9 @@ bool IsPressTarget(int id, PluginGlobals* globals);
 // posted.
 void BeginPress(int id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
 void OnMouseMove(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
-void OnButtonUp(void* dialog, PluginGlobals* globals);
+// A button-up (right: WM_RBUTTONUP): the release of the button that started
+// the press ends it as a click; the other button's release changes nothing.
+void OnButtonUp(void* dialog, PluginGlobals* globals, bool right);
 void DragSlider(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int sliderId);
 void PanPreview(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
 void TrackHover(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int id, int32_t value);
@@ -36,6 +38,7 @@ void HoverMemoryDot(PluginGlobals* globals, void* dialog, bool holdsSettings, in
 // The preview can be dragged: a preview exists and its reduction is not the
 // one at which the whole image fits.
 bool IsPreviewPannable(PluginGlobals* globals, int32_t fitReduction);
-// The capture went elsewhere while a press was in progress: the press ends as
-// a button-up would. The release that a button-up makes itself is ignored.
+// The capture was taken away while a press was in progress (another window
+// took it, or WM_CANCELMODE): the press ends without its click. The release
+// that the end of a press makes itself is ignored.
 void OnPressCaptureLost(void* dialog, PluginGlobals* globals);

@@ -201,7 +201,7 @@ TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {
   EXPECT_EQ(d.session.advanceStateCalls, advances + 1);
 
   d.session.displayCalls.clear();
-  OnDialogButtonUp(d.dialog);
+  OnDialogButtonUp(d.dialog, false);
   EXPECT_EQ(d.PaneDraws(), 1u);
   EXPECT_EQ(d.Block()->slots[Slot::activeControl], -1);
 
@@ -282,7 +282,7 @@ TEST(DialogHost, TypingThenACommandRendersEachChangeOnce) {
   OnDialogButtonDown(d.dialog, false, 0, MousePoint(slider.left + 5, slider.top + 3));
   EXPECT_EQ(d.PaneDraws(), 1u);
   OnDialogMouseMove(d.dialog, 0, MousePoint(slider.left + 40, slider.top + 3));
-  OnDialogButtonUp(d.dialog);
+  OnDialogButtonUp(d.dialog, false);
   EXPECT_EQ(d.PaneDraws(), 2u);
   EXPECT_EQ(d.Block()->slots[Slot::softness], 30);
   EXPECT_TRUE(Fake().timers.empty());
