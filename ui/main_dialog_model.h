@@ -23,8 +23,8 @@ void OnDialogCommand(void* dialog, int id, int code);
 // timers are not the dialog's. Returns 1.
 void OnDialogTimer(void* dialog, uintptr_t timerId);
 // WM_LBUTTONDOWN (right false) and WM_RBUTTONDOWN (right true), and their
-// double-click messages: hit test, capture and the posted first move; nothing
-// while a press is held. Returns 1.
+// double-click messages: hit test; for a press, the edit pause ended, then
+// capture and the posted first move; nothing while a press is held. Returns 1.
 void OnDialogButtonDown(void* dialog, bool right, uintptr_t wParam, intptr_t lParam);
 // WM_MOUSEMOVE. Returns 1.
 void OnDialogMouseMove(void* dialog, uintptr_t wParam, intptr_t lParam);
