@@ -19,6 +19,7 @@
 namespace {
 ControlStateTable gStates;
 ComboItemRegistry gRegistry = {{}, {}, {}, -1};
+bool gEditPausePending = false;
 
 constexpr int kTextBufferSize = 256;
 
@@ -28,6 +29,10 @@ bool IsStateId(int id) { return id >= 0 && id < kControlStateCount; }
 bool GetBoundSlider(int id, ControlTableEntry* entry) {
   GetControlEntry(id, entry);
   return entry->kind == KindSlider && entry->editPartner != -1;
+}
+
+void ReadSetting(void* dialog, ParameterBlock* block, const EffectSetting& setting) {
+  block->slots[setting.slot] = ReadIntegerFromControl(dialog, setting.control);
 }
 
 int32_t ClampListValue(int listId, int32_t value) {
@@ -179,7 +184,7 @@ void SyncSettingsWithControls(void* dialog, PluginGlobals* globals, int32_t dire
   for (const EffectSetting& setting : kEffectSettings) {
     if (setting.control == 0) continue;
     if (direction == SyncControlsIntoSettings) {
-      block->slots[setting.slot] = ReadIntegerFromControl(dialog, setting.control);
+      ReadSetting(dialog, block, setting);
     } else {
       ShowValueInControl(dialog, setting.control, static_cast<float>(block->slots[setting.slot]));
     }
@@ -194,12 +199,30 @@ void ReadSettingsFromControls(void* dialog, PluginGlobals* globals) {
   SyncSettingsWithControls(dialog, globals, SyncControlsIntoSettings);
 }
 
+void ReadNumberBoxesIntoSettings(void* dialog, PluginGlobals* globals) {
+  ParameterBlock* block = GetParameterBlock(globals);
+  for (const EffectSetting& setting : kEffectSettings)
+    if (IsSliderControl(setting.control)) ReadSetting(dialog, block, setting);
+}
+
+void StartEditPause(void* dialog) {
+  SeamSetTimer(dialog, kEditRefreshTimer, 1000);
+  gEditPausePending = true;
+}
+
+void CancelEditPause(void* dialog) {
+  SeamKillTimer(dialog, kEditRefreshTimer);
+  gEditPausePending = false;
+}
+
+bool IsEditPausePending() { return gEditPausePending; }
+
 void SetEditNumber(void* dialog, int id, double value) {
   if (!dialog || id == -1) return;
   char text[64];
   FormatEditNumber(text, sizeof text, value);
   SeamSetText(dialog, id, text);
-  SeamKillTimer(dialog, kEditRefreshTimer);
+  CancelEditPause(dialog);
 }
 
 double GetEditNumber(void* dialog, int id) {

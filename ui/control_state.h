@@ -60,9 +60,18 @@ enum SyncDirection : int32_t { SyncSettingsIntoControls = 0, SyncControlsIntoSet
 void SyncSettingsWithControls(void* dialog, PluginGlobals* globals, int32_t direction);
 void ShowSettingsInControls(void* dialog, PluginGlobals* globals);
 void ReadSettingsFromControls(void* dialog, PluginGlobals* globals);
+// Only the sliders' number boxes into their settings (the lists stay unread).
+void ReadNumberBoxesIntoSettings(void* dialog, PluginGlobals* globals);
 
-// Number boxes. SetEditNumber kills the edit refresh timer its own change
-// notification has just set.
+// The one-second pause after a keystroke in a number box (timer 8064).
+// Typing starts it; its timer, or a command or press before that, ends it
+// (EndEditPause, ui/main_dialog_model.h); every kill of the timer cancels it.
+void StartEditPause(void* dialog);
+void CancelEditPause(void* dialog);
+bool IsEditPausePending();
+
+// Number boxes. SetEditNumber cancels the edit pause its own change
+// notification has just started.
 void SetEditNumber(void* dialog, int id, double value);
 double GetEditNumber(void* dialog, int id);
 void SetEditInteger(void* dialog, int id, int32_t value);

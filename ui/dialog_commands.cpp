@@ -70,7 +70,10 @@ int32_t GetUndoClass(int id, PluginGlobals* globals) {
 
 void PushUndoForCommand(PluginGlobals* globals, int id, void* dialog) {
   ReadSettingsFromControls(dialog, globals);
-  const int32_t undoClass = GetUndoClass(id, globals);
+  PushUndoStateOfClass(globals, GetUndoClass(id, globals));
+}
+
+void PushUndoStateOfClass(PluginGlobals* globals, int32_t undoClass) {
   if (undoClass != 0) PushUndoState(globals, undoClass == 2);
 }
 

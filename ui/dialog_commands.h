@@ -14,6 +14,8 @@ constexpr int kEditRefreshCommand = 777;  // the pseudo command of the edit refr
 int32_t GetUndoClass(int id, PluginGlobals* globals);
 // Controls into settings, then an undo state by the id's class.
 void PushUndoForCommand(PluginGlobals* globals, int id, void* dialog);
+// An undo state of the live settings by class: none, without or with its file.
+void PushUndoStateOfClass(PluginGlobals* globals, int32_t undoClass);
 
 void StepPreviewZoom(PluginGlobals* globals, void* dialog, int id, bool* refresh);
 void UpdateZoomButtons(void* dialog, PluginGlobals* globals);

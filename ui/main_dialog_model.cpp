@@ -31,6 +31,12 @@ constexpr int kEndedWithCancel = 2;
 bool IsPreviewPossible(PluginGlobals* globals) {
   return GetSlotByte(GetParameterBlock(globals), Slot::previewPossible, 1) != 0;
 }
+
+// The preview rendered with the settings as they are, and drawn again.
+void RefreshPreview(void* dialog, PluginGlobals* globals) {
+  if (CanDrawPreview(globals)) RenderPreview(globals);
+  RedrawPreviewPane(globals, dialog, true);
+}
 }  // namespace
 
 PluginGlobals* GetDialogGlobals() { return gGlobals; }
@@ -79,24 +85,29 @@ void OnEraseDialogBackground(void* dialog, void* dc) { PaintDialogBackground(dia
 void OnDialogCommand(void* dialog, int id, int code) {
   PluginGlobals* globals = gGlobals;
   if (!globals) return;
-  if (IsDropDownControl(id) && code == kListSelectionChanged) {
+  const bool listChoice = IsDropDownControl(id) && code == kListSelectionChanged;
+  const bool itemCommand = id >= kFirstComboCommand;
+  if (!listChoice && !itemCommand) {
+    if (code == kEditChanged) return ScheduleRefreshFromEdit(dialog, static_cast<int16_t>(id));
+    if (code != 0) return;
+  }
+  // OK reads the boxes itself and Cancel puts the opening settings back;
+  // every other command acts on the numbers the person sees.
+  if (id != QB_IDC_OK && id != QB_IDC_CANCEL) EndEditPause(dialog, globals);
+  if (listChoice) {
     ReadValueFromControl(dialog, id);  // stores the selection as the list's value
     PushUndoForCommand(globals, id, dialog);
-    SeamKillTimer(dialog, kEditRefreshTimer);
     ApplyAndRefresh(dialog, globals);
     return;
   }
-  if (id >= kFirstComboCommand) {
+  if (itemCommand) {
     const int listId = ApplyComboItem(globals, id);
     if (listId < 0) return;  // no item has this command
     ReadSettingsFromControls(dialog, globals);
     PushUndoForCommand(globals, listId, dialog);
-    SeamKillTimer(dialog, kEditRefreshTimer);
     ApplyAndRefresh(dialog, globals);
     return;
   }
-  if (code == kEditChanged) return ScheduleRefreshFromEdit(dialog, static_cast<int16_t>(id));
-  if (code != 0) return;
 
   bool refresh = false;
   StepPreviewZoom(globals, dialog, id, &refresh);
@@ -109,16 +120,12 @@ void OnDialogCommand(void* dialog, int id, int code) {
   OnRandomSeedCommand(globals, dialog, id, &refresh);
   OnResetCommand(globals, dialog, id, &refresh);
   PushUndoForCommand(globals, id, dialog);
-  SeamKillTimer(dialog, kEditRefreshTimer);
   if (refresh) ApplyAndRefresh(dialog, globals);
   EndMainDialog(globals, static_cast<int16_t>(id), &gCancelSnapshot, dialog);
 }
 
 void OnDialogTimer(void* dialog, uintptr_t timerId) {
-  if (timerId != kEditRefreshTimer || !gGlobals) return;
-  PushUndoForCommand(gGlobals, kEditRefreshCommand, dialog);
-  SeamKillTimer(dialog, kEditRefreshTimer);
-  ApplyAndRefresh(dialog, gGlobals);
+  if (timerId == kEditRefreshTimer && gGlobals) EndEditPause(dialog, gGlobals);
 }
 
 void OnDialogButtonDown(void* dialog, bool right, uintptr_t wParam, intptr_t lParam) {
@@ -133,25 +140,27 @@ void OnDialogButtonDown(void* dialog, bool right, uintptr_t wParam, intptr_t lPa
   } else {
     OnLeftButtonDown(&id, dialog, wParam, lParam, globals);
   }
-  if (!IsDraggableKind(id)) return;
-  SeamCaptureMouse(dialog);
-  GetParameterBlock(globals)->slots[Slot::activeControl] = id;
-  SeamPostMouseMove(dialog, wParam, lParam);
-  // The posted move must count as a movement, wherever the press was.
-  SetSlotInt16(GetParameterBlock(globals), Slot::dragPoints, 1, -999);
+  if (!IsPressTarget(id, globals)) return;
+  // A press acts on the numbers the person sees, as a command does.
+  EndEditPause(dialog, globals);
+  BeginPress(id, dialog, wParam, lParam, globals);
 }
 
 void OnDialogMouseMove(void* dialog, uintptr_t wParam, intptr_t lParam) {
   if (gGlobals) OnMouseMove(dialog, gGlobals, wParam, lParam);
 }
 
-void OnDialogButtonUp(void* dialog) {
-  if (gGlobals) OnButtonUp(dialog, gGlobals);
+void OnDialogButtonUp(void* dialog, bool right) {
+  if (gGlobals) OnButtonUp(dialog, gGlobals, right);
 }
 
 void OnDialogCaptureChanged(void* dialog, void* newCapture) {
   // The dialog taking the capture again loses nothing: the press goes on.
   if (gGlobals && newCapture != dialog) OnPressCaptureLost(dialog, gGlobals);
+}
+
+void OnDialogCancelMode(void* dialog) {
+  if (gGlobals) OnPressCaptureLost(dialog, gGlobals);
 }
 
 bool OnDialogSetCursor(void* dialog, void* window, bool clientArea) {
@@ -164,8 +173,17 @@ bool OnDialogSetCursor(void* dialog, void* window, bool clientArea) {
 
 void ApplyAndRefresh(void* dialog, PluginGlobals* globals) {
   ReadSettingsFromControls(dialog, globals);
-  if (CanDrawPreview(globals)) RenderPreview(globals);
-  RedrawPreviewPane(globals, dialog, true);
+  RefreshPreview(dialog, globals);
+}
+
+void EndEditPause(void* dialog, PluginGlobals* globals) {
+  if (!IsEditPausePending()) return;
+  CancelEditPause(dialog);
+  // Only the boxes: a list's notification comes with its new choice already
+  // in the window, and that choice is its own command's change.
+  ReadNumberBoxesIntoSettings(dialog, globals);
+  PushUndoStateOfClass(globals, GetUndoClass(kEditRefreshCommand, globals));
+  RefreshPreview(dialog, globals);
 }
 
 void ScheduleRefreshFromEdit(void* dialog, int16_t id) {
@@ -177,7 +195,7 @@ void ScheduleRefreshFromEdit(void* dialog, int16_t id) {
   if (value < states->minimum[entry.ownId]) value = states->minimum[entry.ownId];
   if (value > states->maximum[entry.ownId]) value = states->maximum[entry.ownId];
   SetControlValue(dialog, entry.ownId, static_cast<int32_t>(value));
-  SeamSetTimer(dialog, kEditRefreshTimer, 1000);
+  StartEditPause(dialog);
 }
 
 bool EndMainDialog(PluginGlobals* globals, int16_t id, SettingsSnapshot* cancelSnapshot, void* dialog) {
@@ -185,7 +203,7 @@ bool EndMainDialog(PluginGlobals* globals, int16_t id, SettingsSnapshot* cancelS
   // ended, with the settings Cancel put back.
   if (IsBatchRerenderRunning() || IsProgressDialogOpen()) return false;
   if (id == QB_IDC_OK) {
-    SeamKillTimer(dialog, kEditRefreshTimer);
+    CancelEditPause(dialog);
     ReadSettingsFromControls(dialog, globals);
     SetMainDialogWindow(nullptr);
     CloseAuxiliaryWindows();
@@ -195,7 +213,7 @@ bool EndMainDialog(PluginGlobals* globals, int16_t id, SettingsSnapshot* cancelS
     return true;
   }
   if (id == QB_IDC_CANCEL) {
-    SeamKillTimer(dialog, kEditRefreshTimer);
+    CancelEditPause(dialog);
     RestoreSettingsSnapshot(cancelSnapshot, globals);
     *globals->result = userCanceledErr;
     SetMainDialogWindow(nullptr);

@@ -46,22 +46,36 @@ SkinRect ItemRect(int id) {
 
 bool IsPressable(int id) { return id == QB_IDC_PREVIEW_FRAME || IsDraggableKind(id); }
 
-// Step 3 of a press: a pannable preview takes the press.
-void PressPreview(int id, void* dialog, intptr_t lParam, PluginGlobals* globals) {
-  if (id != QB_IDC_PREVIEW_FRAME || !IsPreviewPannable(globals, globals->fitReduction)) return;
-  ActiveControl(globals) = QB_IDC_PREVIEW_FRAME;
-  SeamCaptureMouse(dialog);
-  SetPoint(globals, LastX, MouseX(lParam));
-  SetPoint(globals, LastY, MouseY(lParam));
-  SetGrabCursor();
-}
-
 bool gReleasingCapture = false;
 
 void ReleasePressCapture(void* dialog) {
   gReleasingCapture = true;
   SeamReleaseMouse(dialog);
   gReleasingCapture = false;
+}
+
+// Ends the press: the capture goes and a dot loses its pressed look. With its
+// click the logo, a dot or the thumbnail posts its command, which acts on
+// release wherever the pointer is by then; without it they do nothing. A
+// slider drag or a pan keeps what it reached either way, rendered once, now.
+void EndPress(void* dialog, PluginGlobals* globals, bool click) {
+  ReleasePressCapture(dialog);
+  int32_t& active = ActiveControl(globals);
+  const int32_t id = active;
+  if (IsMemoryDotControl(id) && (GetControlValue(id) & 2)) SetControlValue(dialog, id, GetControlValue(id) & ~2);
+  const ControlKind kind = GetControlKind(id);
+  if (kind == KindLogo || kind == KindMemoryDot || kind == KindDotThumbnail) {
+    if (click) SeamPostCommand(dialog, id);
+    active = kNoActiveControl;
+  }
+  if (active != kNoActiveControl) {
+    PushUndoForCommand(globals, id, dialog);
+    CancelEditPause(dialog);
+    ReadSettingsFromControls(dialog, globals);
+    if (CanDrawPreview(globals)) RenderPreview(globals);
+    RedrawPreviewPane(globals, dialog, true);
+  }
+  active = kNoActiveControl;
 }
 }  // namespace
 
@@ -87,14 +101,32 @@ void OnLeftButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, 
   globals->rightClick = 0;
   globals->controlClick = (wParam & kControlKeyFlag) != 0;
   *id = HitTestControls(dialog, lParam, globals);
-  PressPreview(*id, dialog, lParam, globals);
 }
 
 void OnRightButtonDown(int* id, void* dialog, uintptr_t, intptr_t lParam, PluginGlobals* globals) {
   globals->controlClick = 0;
   globals->rightClick = 1;
   *id = HitTestControls(dialog, lParam, globals);
-  PressPreview(*id, dialog, lParam, globals);
+}
+
+bool IsPressTarget(int id, PluginGlobals* globals) {
+  // At the fit reduction the whole image is visible: nothing to pan.
+  if (id == QB_IDC_PREVIEW_FRAME) return IsPreviewPannable(globals, globals->fitReduction);
+  return IsDraggableKind(id);
+}
+
+void BeginPress(int id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals) {
+  SeamCaptureMouse(dialog);
+  ActiveControl(globals) = id;
+  if (id == QB_IDC_PREVIEW_FRAME) {
+    SetPoint(globals, LastX, MouseX(lParam));
+    SetPoint(globals, LastY, MouseY(lParam));
+    SetGrabCursor();
+    return;
+  }
+  SeamPostMouseMove(dialog, wParam, lParam);
+  // The posted move must count as a movement, wherever the press was.
+  SetPoint(globals, LastX, -999);
 }
 
 void OnMouseMove(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam) {
@@ -186,28 +218,13 @@ void TrackHover(void* dialog, PluginGlobals* globals, uintptr_t, intptr_t lParam
   CurrentBecomesLast(globals);
 }
 
-void OnButtonUp(void* dialog, PluginGlobals* globals) {
-  ReleasePressCapture(dialog);
-  int32_t& active = ActiveControl(globals);
-  const int32_t id = active;
-  if (IsMemoryDotControl(id) && (GetControlValue(id) & 2)) SetControlValue(dialog, id, GetControlValue(id) & ~2);
-  const ControlKind kind = GetControlKind(id);
-  if (kind == KindLogo || kind == KindMemoryDot || kind == KindDotThumbnail) {
-    SeamPostCommand(dialog, id);
-    active = kNoActiveControl;
-  }
-  if (active != kNoActiveControl) {
-    // A slider drag or a pan ends: the effect is rendered once, now.
-    PushUndoForCommand(globals, id, dialog);
-    SeamKillTimer(dialog, kEditRefreshTimer);
-    ReadSettingsFromControls(dialog, globals);
-    if (CanDrawPreview(globals)) RenderPreview(globals);
-    RedrawPreviewPane(globals, dialog, true);
-  }
-  active = kNoActiveControl;
+void OnButtonUp(void* dialog, PluginGlobals* globals, bool right) {
+  // The right-button flag, set when the press began, names its button.
+  if (ActiveControl(globals) != kNoActiveControl && right != (globals->rightClick != 0)) return;
+  EndPress(dialog, globals, true);
 }
 
 void OnPressCaptureLost(void* dialog, PluginGlobals* globals) {
   if (gReleasingCapture || ActiveControl(globals) == kNoActiveControl) return;
-  OnButtonUp(dialog, globals);
+  EndPress(dialog, globals, false);
 }

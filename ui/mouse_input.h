@@ -17,10 +17,20 @@ int32_t MouseY(intptr_t lParam);
 // The first enabled slider, logo, memory dot, thumbnail or preview frame under
 // the point; -1 when none.
 int HitTestControls(void* dialog, intptr_t lParam, PluginGlobals* globals);
+// The modifier flags of the press, and the control hit.
 void OnLeftButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
 void OnRightButtonDown(int* id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
+// A press on id takes the mouse: a slider, the logo, a memory dot, the
+// thumbnail, or the preview when it can be panned.
+bool IsPressTarget(int id, PluginGlobals* globals);
+// The mouse captured for the press on id and the press recorded; a preview
+// press keeps its point and shows the grab, any other gets its first move
+// posted.
+void BeginPress(int id, void* dialog, uintptr_t wParam, intptr_t lParam, PluginGlobals* globals);
 void OnMouseMove(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
-void OnButtonUp(void* dialog, PluginGlobals* globals);
+// A button-up (right: WM_RBUTTONUP): the release of the button that started
+// the press ends it as a click; the other button's release changes nothing.
+void OnButtonUp(void* dialog, PluginGlobals* globals, bool right);
 void DragSlider(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int sliderId);
 void PanPreview(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam);
 void TrackHover(void* dialog, PluginGlobals* globals, uintptr_t wParam, intptr_t lParam, int id, int32_t value);
@@ -28,6 +38,7 @@ void HoverMemoryDot(PluginGlobals* globals, void* dialog, bool holdsSettings, in
 // The preview can be dragged: a preview exists and its reduction is not the
 // one at which the whole image fits.
 bool IsPreviewPannable(PluginGlobals* globals, int32_t fitReduction);
-// The capture went elsewhere while a press was in progress: the press ends as
-// a button-up would. The release that a button-up makes itself is ignored.
+// The capture was taken away while a press was in progress (another window
+// took it, or WM_CANCELMODE): the press ends without its click. The release
+// that the end of a press makes itself is ignored.
 void OnPressCaptureLost(void* dialog, PluginGlobals* globals);

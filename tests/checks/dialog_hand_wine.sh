@@ -3,8 +3,9 @@
 # qbhost.exe's dialog script: Enter and Escape after a zoom button greyed
 # itself while it held the keyboard focus, double clicks, a script that acts
 # on the shown dialog from its first line, scripts that end or fail with a
-# small dialog open (the run ends with its status instead of hanging), and
-# Escape in the about box, the info picture and the PSD size dialog.
+# small dialog open (the run ends with its status instead of hanging),
+# Escape in the about box, the info picture and the PSD size dialog, and a
+# Save at once after typing.
 set -euo pipefail
 
 sample=$QB_SOURCE/samples/sample.png
@@ -128,4 +129,23 @@ key enter
 EOF
   [[ -s $out/small-${small#*:}.png ]] || fail "small-${small#*:}: Enter after the small dialog wrote no output"
 done
+# --- A number typed just before a command is the number it acts on: Save at
+# once after typing writes the typed hue and the clamped overlap, and the
+# boxes show the numbers in use.
+run type-save 0 <<EOF
+type 48 77
+type 7 150
+click 22
+file $win\\typed.kv7
+print 48
+print 7
+print settings
+key enter
+EOF
+[[ -f $out/typed.kv7 ]] || fail "type-save: the save dialog wrote no typed.kv7"
+saved=$("$QB_PYTHON" -c 'import struct, sys; v = struct.unpack(">11i", open(sys.argv[1], "rb").read(44)); print(v[10], v[2])' "$out/typed.kv7")
+[[ $saved == "77 100" ]] || fail "type-save: the saved preset holds hue and overlap $saved, not 77 100"
+[[ $(line type-save 48:) == "48: 77" && $(line type-save 7:) == "7: 100" ]] ||
+  fail "type-save: the boxes show '$(line type-save 48:)' and '$(line type-save 7:)'"
+line type-save glue= | grep -q "overlap=100 .*hue=77 " || fail "type-save: $(line type-save glue=)"
 echo "dialog_hand_wine: ok"

@@ -114,13 +114,19 @@ TEST(DialogBinding, ListValuesStayWithinTheirItems) {
 
 TEST(DialogBinding, ListChangeAppliesAtOnce) {
   OpenDialog d;
-  Type(d.dialog, QB_IDC_HUE_BOX, "3");  // pending: the list change reads it too
+  SeamSetListSelection(d.dialog, QB_IDC_SHAPE, 2);
+  int32_t undoBefore = d.globals.undoIndex;
+  OnDialogCommand(d.dialog, QB_IDC_SHAPE, 1);
+  EXPECT_EQ(d.block.slots[Slot::shape], 3);
+  EXPECT_EQ(d.globals.undoIndex, undoBefore ^ 1);  // one undo state
+
+  Type(d.dialog, QB_IDC_HUE_BOX, "3");  // pending: its pause ends first, with its own state
   SeamSetListSelection(d.dialog, QB_IDC_SHAPE, 4);
-  const int32_t undoBefore = d.globals.undoIndex;
+  undoBefore = d.globals.undoIndex;
   OnDialogCommand(d.dialog, QB_IDC_SHAPE, 1);
   EXPECT_EQ(d.block.slots[Slot::shape], 5);
   EXPECT_EQ(d.block.slots[Slot::hue], 3);
-  EXPECT_NE(d.globals.undoIndex, undoBefore);
+  EXPECT_EQ(d.globals.undoIndex, undoBefore);  // two: the pause's, then the list's
   EXPECT_TRUE(Fake().timers.empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "params/effect_defaults.h"
 #include "files/preset_file.h"
+#include "files/state_files.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
 #include "tests/support/scratch_folder.h"
@@ -245,4 +246,126 @@ TEST(DialogCommands, BatchRerenderFromTheThumbnailKeepsTheUsersSettings) {
   ParameterBlock done{};
   EXPECT_EQ(LoadPresetIntoParameterBlock(&done, c.folder.Portable("one z7z.z3z").c_str()), kPresetFileDone);
   EXPECT_EQ(done.slots[Slot::hue], 80);
+}
+
+namespace {
+// Text typed into a number box, as the box notifies the dialog of it.
+void Type(CommandDialog& c, int box, const char* text) { SeamSetText(c.d.dialog, box, text); }
+
+// The command id of item value of a list.
+int ItemCommand(int listId, int32_t value) {
+  const ComboItemRegistry* registry = GetComboRegistry();
+  for (int n = 0; n <= registry->count; ++n)
+    if (registry->listId[n] == listId && registry->value[n] == value) return registry->commandId[n];
+  return -1;
+}
+}  // namespace
+
+// A command right after typing, before the box's one-second pause has ended,
+// acts on the number the person sees: the pending pause is ended first as
+// its timer would end it (the box parsed, clamped and rewritten, an undo
+// state recorded).
+TEST(DialogCommands, ACommandRightAfterTypingActsOnTheTypedNumbers) {
+  const struct {
+    const char* name;
+    int id, code;
+  } cases[] = {
+      {"seed", QB_IDC_RANDOM_SEED, 0},   {"N", QB_IDC_NEXT_GLUE, 0},    {"shape list", QB_IDC_SHAPE, 1},
+      {"shape item", -1, 0},             {"logo", QB_IDC_LOGO, 0},       {"info", QB_IDC_INFO, 0},
+      {"zoom in", QB_IDC_ZOOM_IN, 0},    {"^", QB_IDC_PRESETS_PAGE, 0}, {"PSD", QB_IDC_PSD, 0},
+      {"Load dismissed", QB_IDC_LOAD, 0}, {"an empty dot", QB_IDC_FIRST_DOT + 9, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    CommandDialog c;
+    FileAnswers dismissed({});
+    Type(c, QB_IDC_OVERLAP_BOX, "150");
+    Type(c, QB_IDC_HUE_BOX, "42abc");
+    if (k.code == 1) SeamSetListSelection(c.d.dialog, QB_IDC_SHAPE, 4);
+    const int id = k.id >= 0 ? k.id : ItemCommand(QB_IDC_SHAPE, 3);
+    OnDialogCommand(c.d.dialog, id, k.code);
+    EXPECT_EQ(c.Slot(Slot::overlap), 100);
+    EXPECT_EQ(c.Slot(Slot::hue), 42);
+    EXPECT_EQ(Fake().texts[QB_IDC_OVERLAP_BOX], "100");
+    EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "42");
+    EXPECT_EQ(GetControlValue(QB_IDC_OVERLAP), 100);
+    EXPECT_TRUE(Fake().timers.empty()) << "no pause left to end later";
+  }
+}
+
+// Undo steps as if the person had waited for the pause: the pause's own
+// state comes before the command's.
+TEST(DialogCommands, UndoAfterTypingAndACommandGoesBackToTheTypedState) {
+  {
+    CommandDialog c;
+    const int32_t seed = c.Slot(Slot::randomSeed);
+    Type(c, QB_IDC_OVERLAP_BOX, "33");
+    c.Click(QB_IDC_RANDOM_SEED);
+    ASSERT_EQ(c.Slot(Slot::overlap), 33);
+    const int32_t newSeed = c.Slot(Slot::randomSeed);
+    c.Click(QB_IDC_UNDO);
+    EXPECT_EQ(c.Slot(Slot::overlap), 33);
+    EXPECT_EQ(c.Slot(Slot::randomSeed), seed);
+    EXPECT_EQ(Fake().texts[QB_IDC_OVERLAP_BOX], "33");
+    c.Click(QB_IDC_UNDO);
+    EXPECT_EQ(c.Slot(Slot::randomSeed), newSeed);
+  }
+  {
+    // The list has its new selection when its notification comes: the pause
+    // reads the boxes, not the list, so Undo takes back the list alone.
+    CommandDialog c;
+    Type(c, QB_IDC_OVERLAP_BOX, "33");
+    SeamSetListSelection(c.d.dialog, QB_IDC_SHAPE, 4);
+    OnDialogCommand(c.d.dialog, QB_IDC_SHAPE, 1);
+    ASSERT_EQ(c.Slot(Slot::shape), 5);
+    c.Click(QB_IDC_UNDO);
+    EXPECT_EQ(c.Slot(Slot::shape), 1);
+    EXPECT_EQ(c.Slot(Slot::overlap), 33);
+    EXPECT_EQ(FakeSelectedItem(QB_IDC_SHAPE), "circles");
+  }
+  {
+    // Randomize moves every setting; Undo brings back the typed one.
+    CommandDialog c;
+    Type(c, QB_IDC_WARPING_BOX, "7");
+    c.Click(QB_IDC_RANDOMIZE);
+    c.Click(QB_IDC_UNDO);
+    EXPECT_EQ(c.Slot(Slot::warping), 7);
+  }
+  {
+    // A command without an undo state of its own: Undo goes back past the
+    // typed state, as it would after the pause.
+    CommandDialog c;
+    c.Click(QB_IDC_OVERLAP);  // a recorded state with overlap 75
+    Type(c, QB_IDC_OVERLAP_BOX, "33");
+    c.Click(QB_IDC_LOGO);
+    EXPECT_EQ(c.Slot(Slot::overlap), 33);
+    c.Click(QB_IDC_UNDO);
+    EXPECT_EQ(c.Slot(Slot::overlap), 75);
+  }
+}
+
+TEST(DialogCommands, SaveAndAnEmptyDotRightAfterTypingKeepTheTypedNumber) {
+  CommandDialog c;
+  const std::string chosen = c.folder.Portable("typed.kv7");
+  Type(c, QB_IDC_HUE_BOX, "77");
+  {
+    FileAnswers answers({chosen});
+    c.Click(QB_IDC_SAVE);
+  }
+  ParameterBlock saved{};
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&saved, chosen.c_str()), kPresetFileDone);
+  EXPECT_EQ(saved.slots[Slot::hue], 77);
+  EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "77");
+
+  const int index = FindEmptyDot(&c.d.globals);
+  ASSERT_GE(index, 0);
+  Type(c, QB_IDC_HUE_BOX, "150");
+  c.Click(QB_IDC_FIRST_DOT + index);
+  ASSERT_EQ(c.d.work->dotStates[index], kDotCurrent);
+  PathRecord dot;
+  ASSERT_EQ(MemoryDotPath(&dot, index, 0), 0);
+  ParameterBlock stored{};
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&stored, dot.path), kPresetFileDone);
+  EXPECT_EQ(stored.slots[Slot::hue], 100);
+  EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "100");
 }

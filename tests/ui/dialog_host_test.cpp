@@ -201,7 +201,7 @@ TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {
   EXPECT_EQ(d.session.advanceStateCalls, advances + 1);
 
   d.session.displayCalls.clear();
-  OnDialogButtonUp(d.dialog);
+  OnDialogButtonUp(d.dialog, false);
   EXPECT_EQ(d.PaneDraws(), 1u);
   EXPECT_EQ(d.Block()->slots[Slot::activeControl], -1);
 
@@ -250,4 +250,40 @@ TEST(DialogHost, DeepImagesShowConvertedPixels) {
     ASSERT_EQ(d.PaneDraws(), 1u) << mode;
     EXPECT_EQ(d.session.displayCalls[0].map.imageMode, mode == plugInModeRGB48 ? 3 : 1);
   }
+}
+
+// A command or a press right after typing: the typed change is rendered once,
+// as its pause would have rendered it, before the command acts (Save and the
+// dots take their thumbnail from the preview); the command's own change is
+// rendered once more, and nothing twice.
+TEST(DialogHost, TypingThenACommandRendersEachChangeOnce) {
+  HostDialog d(PatternImage(300, 200, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  const struct {
+    int id;
+    size_t ownDraws;
+  } cases[] = {{QB_IDC_LOGO, 0}, {QB_IDC_RANDOM_SEED, 1}, {QB_IDC_NEXT_GLUE, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    d.session.displayCalls.clear();
+    SeamSetText(d.dialog, QB_IDC_SOFTNESS_BOX, "12");
+    OnDialogCommand(d.dialog, c.id, 0);
+    EXPECT_EQ(d.PaneDraws(), 1 + c.ownDraws);
+    EXPECT_EQ(d.Block()->slots[Slot::softness], 12);
+    d.session.displayCalls.clear();
+    OnDialogCommand(d.dialog, c.id, 0);
+    EXPECT_EQ(d.PaneDraws(), c.ownDraws);
+  }
+
+  // A slider press: the typed change renders at the press, the drag at its release.
+  const SkinRect slider = RectOf(QB_IDC_WARPING);
+  d.session.displayCalls.clear();
+  SeamSetText(d.dialog, QB_IDC_SOFTNESS_BOX, "30");
+  OnDialogButtonDown(d.dialog, false, 0, MousePoint(slider.left + 5, slider.top + 3));
+  EXPECT_EQ(d.PaneDraws(), 1u);
+  OnDialogMouseMove(d.dialog, 0, MousePoint(slider.left + 40, slider.top + 3));
+  OnDialogButtonUp(d.dialog, false);
+  EXPECT_EQ(d.PaneDraws(), 2u);
+  EXPECT_EQ(d.Block()->slots[Slot::softness], 30);
+  EXPECT_TRUE(Fake().timers.empty());
 }

@@ -88,10 +88,13 @@ extern "C" INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wPara
       return 1;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      OnDialogButtonUp(dialog);
+      OnDialogButtonUp(dialog, message == WM_RBUTTONUP);
       return 1;
     case WM_CAPTURECHANGED:
       OnDialogCaptureChanged(dialog, reinterpret_cast<void*>(lParam));
+      return 0;
+    case WM_CANCELMODE:
+      OnDialogCancelMode(dialog);
       return 0;
     case WM_SETCURSOR:
       if (!OnDialogSetCursor(dialog, reinterpret_cast<void*>(wParam), LOWORD(lParam) == HTCLIENT)) return 0;
