@@ -56,8 +56,9 @@ int16_t WriteThumbnailBlock(PluginGlobals* globals, FileHandle file, bool header
 
 // Reads a file as far as its version reaches (below 190 without colour
 // words, below 200 ending after the seed). 99 when it cannot be opened; -19
-// for a short file or a length that does not fit, and then nothing is
-// applied; 1 otherwise.
+// when it ends inside its settings (the seed included) or a raw preview does
+// not fit, and then nothing is applied; 1 otherwise. A thumbnail block that
+// is cut or whose count does not fit costs only its picture.
 int16_t ReadPresetValues(FileHandle file, PresetValues* values);
 int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail);
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path);
