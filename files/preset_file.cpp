@@ -180,6 +180,19 @@ static int16_t ReadPresetPath(const char* path, PresetValues* values) {
   return result == 0 ? kPresetFileDone : result;
 }
 
+// The picture of a file read whole into the preset thumbnail, and its stored size.
+static bool TakePresetPicture(PluginGlobals* globals, PresetValues* values) {
+  globals->thumbnailWidth = values->thumbnailWidth;
+  globals->thumbnailHeight = values->thumbnailHeight;
+  if (!values->rawPreview.empty())
+    values->thumbnailFound = DecodeRawPreview(globals, values->rawPreview.data(), values->rawPreviewSide);
+  if (!values->thumbnailJpeg.empty())
+    values->thumbnailFound =
+        DecodeThumbnailBlock(globals, values->thumbnailJpeg.data(), int32_t(values->thumbnailJpeg.size()),
+                             values->thumbnailWidth, values->thumbnailHeight);
+  return values->thumbnailFound;
+}
+
 int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail) {
   if (foundThumbnail) *foundThumbnail = false;
   if (!path) return kFileOpenError;
@@ -187,15 +200,8 @@ int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readM
   int16_t result = ReadPresetPath(path->path, &values);
   if (result != kPresetFileDone) return result;
   if (readMode == kPresetApply) ApplyPresetValues(GetParameterBlock(globals), &values);
-  globals->thumbnailWidth = values.thumbnailWidth;
-  globals->thumbnailHeight = values.thumbnailHeight;
-  if (!values.rawPreview.empty())
-    values.thumbnailFound = DecodeRawPreview(globals, values.rawPreview.data(), values.rawPreviewSide);
-  if (!values.thumbnailJpeg.empty())
-    values.thumbnailFound =
-        DecodeThumbnailBlock(globals, values.thumbnailJpeg.data(), int32_t(values.thumbnailJpeg.size()),
-                             values.thumbnailWidth, values.thumbnailHeight);
-  if (foundThumbnail) *foundThumbnail = values.thumbnailFound;
+  const bool found = TakePresetPicture(globals, &values);
+  if (foundThumbnail) *foundThumbnail = found;
   return result;
 }
 
@@ -209,11 +215,25 @@ int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path) {
   return ReadPresetFile(globals, path, kPresetApply, &found);
 }
 
+static void ApplyPresetOverDefaults(ParameterBlock* block, const PresetValues* values) {
+  WriteEffectDefaults(block);
+  ApplyPresetValues(block, values);
+}
+
+int16_t LoadPresetOverDefaults(PluginGlobals* globals, const PathRecord* path) {
+  if (!path) return kFileOpenError;
+  PresetValues values;
+  int16_t result = ReadPresetPath(path->path, &values);
+  if (result != kPresetFileDone) return result;
+  ApplyPresetOverDefaults(GetParameterBlock(globals), &values);
+  TakePresetPicture(globals, &values);
+  return result;
+}
+
 int16_t LoadPresetIntoParameterBlock(ParameterBlock* block, const char* path) {
   PresetValues values;
   int16_t result = ReadPresetPath(path, &values);
   if (result != kPresetFileDone) return result;
-  WriteEffectDefaults(block);
-  ApplyPresetValues(block, &values);
+  ApplyPresetOverDefaults(block, &values);
   return result;
 }

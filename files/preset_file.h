@@ -64,9 +64,11 @@ int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readM
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path);
 int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path);
 
-// Into a ParameterBlock alone, as the Load button does: defaults, then the
-// file, then the ranges; a file that cannot be read changes nothing. The
-// result codes of ReadPresetFile.
+// The Load button: the defaults, then the file, so that fields an older
+// version lacks take the defaults; a file that cannot be read changes
+// nothing, the preset thumbnail included. The result codes of ReadPresetFile.
+int16_t LoadPresetOverDefaults(PluginGlobals* globals, const PathRecord* path);
+// The same into a ParameterBlock alone, without the picture.
 int16_t LoadPresetIntoParameterBlock(ParameterBlock* block, const char* path);
 void ApplyPresetValues(ParameterBlock* block, const PresetValues* values);
 void WritePresetLayout(const ParameterBlock* block, uint8_t* bytes);  // the 100 bytes before the thumbnail
