@@ -141,15 +141,8 @@ int16_t WriteZeroBytes(int32_t count, FileHandle file) {
 }
 
 int16_t SkipFileBytes(int32_t count, FileHandle file) {
-  uint8_t scrap[256];
-  int16_t result = 0;
-  while (count > 256) {
-    int32_t piece = 256;
-    ReadFileBlock(file, &piece, scrap);
-    count -= 256;
-  }
-  for (; count > 0; --count) result = ReadByteFromFile(scrap, file);
-  return result;
+  if (count <= 0) return 0;
+  return SeekPlatformFile(file, count, FileSeekOrigin::Current) ? 0 : kFileReadError;
 }
 
 int16_t WriteText(const char* text, FileHandle file) {

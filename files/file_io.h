@@ -33,6 +33,9 @@ int16_t WriteByteToFile(int32_t value, FileHandle file);
 int16_t ReadByteFromFile(uint8_t* value, FileHandle file);
 int ReadByteValue(FileHandle file);
 int16_t WriteZeroBytes(int32_t count, FileHandle file);
+// Moves the position past count bytes without reading them, so a block that
+// claims gigabytes costs nothing to pass; callers check the count against
+// the file's size. A count below 1 does nothing.
 int16_t SkipFileBytes(int32_t count, FileHandle file);
 int16_t WriteText(const char* text, FileHandle file);
 int16_t WriteTextWithTerminator(const char* text, FileHandle file);

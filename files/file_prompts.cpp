@@ -6,7 +6,6 @@
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files/text_strings.h"
-#include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 
 void GetSavePromptName(const PluginGlobals* globals, char* name) {
@@ -30,15 +29,11 @@ int16_t SavePresetToChosenPath(PluginGlobals* globals, const char* chosenPath) {
 }
 
 bool OpenPresetFromChosenPath(PluginGlobals* globals, const char* chosenPath) {
-  ResetEffectDefaults(globals);
-  if (!chosenPath || std::strlen(chosenPath) >= kPathSize) return true;
-  ParameterBlock* block = GetParameterBlock(globals);
-  GetFolderPart(block->settingsFolder, chosenPath);
+  if (!chosenPath || std::strlen(chosenPath) >= kPathSize) return false;
   PathRecord path;
   CopyText(path.path, chosenPath);
-  // The name shown is that of the settings in use: a file that does not load
-  // leaves it as it was.
-  if (LoadPresetFile(globals, &path) == kPresetFileDone) GetFileNamePart(block->presetName, chosenPath);
+  if (LoadPresetOverDefaults(globals, &path) != kPresetFileDone) return false;
+  RememberChosenSettingsFile(globals, chosenPath);
   return true;
 }
 

@@ -15,9 +15,9 @@ void GetSavePromptName(const PluginGlobals* globals, char* name);
 void RememberChosenSettingsFile(PluginGlobals* globals, const char* chosenPath);
 // Save: the chosen path is remembered and the settings saved there.
 int16_t SavePresetToChosenPath(PluginGlobals* globals, const char* chosenPath);
-// Load: defaults first, so that fields an older file lacks take them, then
-// the file; the folder is remembered, the name only when the file loads.
-// True whatever the load reports.
+// Load: the file over the defaults, so that fields an older file lacks take
+// them; name and folder are remembered. False when the file cannot be read,
+// and then nothing changes.
 bool OpenPresetFromChosenPath(PluginGlobals* globals, const char* chosenPath);
 // The folder of the chosen file, ending with "\"; false when it does not fit.
 bool TakeSourceFolder(char* folderText, const char* chosenPath);

@@ -65,68 +65,79 @@ struct PresetReader {
   int16_t result;
 };
 
-static int32_t TakeInt32(PresetReader* reader) {
-  if (reader->result != 0) return 0;
-  uint8_t bytes[4];
-  int32_t count = 4;
-  if (reader->remaining < 4 || ReadFileBlock(reader->file, &count, bytes) != 0 || count != 4) {
+// Whether count more bytes lie in the file; a count it does not hold fails the read.
+static bool ReserveBytes(PresetReader* reader, int64_t count) {
+  if (reader->result != 0) return false;
+  if (count < 0 || count > reader->remaining) {
     reader->result = kFileReadError;
-    return 0;
+    return false;
   }
-  reader->remaining -= 4;
-  return GetInt32BE(bytes);
+  reader->remaining -= count;
+  return true;
+}
+
+static void ReadExactly(PresetReader* reader, void* data, int32_t count) {
+  int32_t moved = count;
+  if (ReadFileBlock(reader->file, &moved, data) != 0 || moved != count) reader->result = kFileReadError;
+}
+
+static int32_t TakeInt32(PresetReader* reader) {
+  uint8_t bytes[4];
+  if (!ReserveBytes(reader, 4)) return 0;
+  ReadExactly(reader, bytes, 4);
+  return reader->result == 0 ? GetInt32BE(bytes) : 0;
 }
 
 static void SkipBytes(PresetReader* reader, int64_t count) {
-  if (reader->result != 0) return;
-  if (count < 0 || count > reader->remaining) {
+  if (ReserveBytes(reader, count) && SkipFileBytes(int32_t(count), reader->file) != 0)
     reader->result = kFileReadError;
-    return;
-  }
-  if (SkipFileBytes(int32_t(count), reader->file) != 0) reader->result = kFileReadError;
-  reader->remaining -= count;
+}
+
+static void TakeBytes(PresetReader* reader, int64_t count, std::vector<uint8_t>* bytes) {
+  if (!ReserveBytes(reader, count)) return;
+  bytes->resize(size_t(count));
+  ReadExactly(reader, bytes->data(), int32_t(count));
 }
 
 static int32_t ClampStoredSide(int32_t side) { return std::clamp(side, 0, kStoredThumbnailMaxSide); }
 
-// Old writers' RGB preview, taken by the size its pixels occupy.
+// Old writers' RGB preview, taken by the size its pixels occupy. The seed
+// follows it, so a block that does not fit cuts the settings.
 static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values) {
   values->thumbnailWidth = values->thumbnailHeight = 0;
   if (TakeInt32(reader) == 0) return;
   int32_t side = ClampStoredSide(TakeInt32(reader));
   TakeInt32(reader);  // second value, not used
   values->thumbnailWidth = values->thumbnailHeight = side;
-  const int64_t count = side == 0 ? kRawPreviewSkipBytes : int64_t(side) * side * 3;
-  if (reader->result != 0 || side == 0 || count > reader->remaining) {
-    SkipBytes(reader, count);
+  if (side == 0) {
+    SkipBytes(reader, kRawPreviewSkipBytes);
     return;
   }
-  values->rawPreview.resize(size_t(count));
+  TakeBytes(reader, int64_t(side) * side * 3, &values->rawPreview);
   values->rawPreviewSide = side;
-  int32_t moved = int32_t(count);
-  if (ReadFileBlock(reader->file, &moved, values->rawPreview.data()) != 0 || moved != count)
-    reader->result = kFileReadError;
-  reader->remaining -= count;
 }
 
-// The JPEG thumbnail block; its data are skipped until a decoder is linked in.
+// The JPEG thumbnail block ends the file, so damage in it costs the picture
+// alone: a block cut short, or whose count does not fit the file, leaves no
+// picture and no stored size. Only kind 1 within the reader's buffer is
+// decoded; any other block is skipped by its count.
 static void ReadJpegBlock(PresetReader* reader, PresetValues* values) {
   values->thumbnailWidth = values->thumbnailHeight = 0;
-  int32_t kind = TakeInt32(reader);
-  if (kind == 0 || reader->result != 0) return;
-  values->thumbnailWidth = ClampStoredSide(TakeInt32(reader));
-  values->thumbnailHeight = ClampStoredSide(TakeInt32(reader));
-  int32_t count = TakeInt32(reader);
-  if (reader->result == 0 && (kind < 0 || (kind == 1 && count > kThumbnailBufferSize))) reader->result = kFileReadError;
-  if (reader->result != 0 || kind != 1 || count <= 0 || count > reader->remaining) {
+  const int32_t kind = TakeInt32(reader);
+  if (kind == 0) return;
+  const int32_t width = ClampStoredSide(TakeInt32(reader));
+  const int32_t height = ClampStoredSide(TakeInt32(reader));
+  const int32_t count = TakeInt32(reader);
+  if (kind == 1 && count <= kThumbnailBufferSize)
+    TakeBytes(reader, count, &values->thumbnailJpeg);
+  else
     SkipBytes(reader, count);
+  if (reader->result != 0) {
+    values->thumbnailJpeg.clear();
     return;
   }
-  values->thumbnailJpeg.resize(size_t(count));
-  int32_t moved = count;
-  if (ReadFileBlock(reader->file, &moved, values->thumbnailJpeg.data()) != 0 || moved != count)
-    reader->result = kFileReadError;
-  reader->remaining -= count;
+  values->thumbnailWidth = width;
+  values->thumbnailHeight = height;
 }
 
 int16_t ReadPresetValues(FileHandle file, PresetValues* values) {
@@ -144,8 +155,8 @@ int16_t ReadPresetValues(FileHandle file, PresetValues* values) {
   read.stripeKind = TakeInt32(&reader);
   ReadRawPreviewBlock(&reader, &read);
   read.randomSeed = TakeInt32(&reader);
-  if (read.version >= kPresetThumbnailVersion) ReadJpegBlock(&reader, &read);
   if (reader.result != 0) return reader.result;
+  if (read.version >= kPresetThumbnailVersion) ReadJpegBlock(&reader, &read);
   *values = read;
   return 0;
 }
@@ -169,6 +180,19 @@ static int16_t ReadPresetPath(const char* path, PresetValues* values) {
   return result == 0 ? kPresetFileDone : result;
 }
 
+// The picture of a file read whole into the preset thumbnail, and its stored size.
+static bool TakePresetPicture(PluginGlobals* globals, PresetValues* values) {
+  globals->thumbnailWidth = values->thumbnailWidth;
+  globals->thumbnailHeight = values->thumbnailHeight;
+  if (!values->rawPreview.empty())
+    values->thumbnailFound = DecodeRawPreview(globals, values->rawPreview.data(), values->rawPreviewSide);
+  if (!values->thumbnailJpeg.empty())
+    values->thumbnailFound =
+        DecodeThumbnailBlock(globals, values->thumbnailJpeg.data(), int32_t(values->thumbnailJpeg.size()),
+                             values->thumbnailWidth, values->thumbnailHeight);
+  return values->thumbnailFound;
+}
+
 int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail) {
   if (foundThumbnail) *foundThumbnail = false;
   if (!path) return kFileOpenError;
@@ -176,15 +200,8 @@ int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readM
   int16_t result = ReadPresetPath(path->path, &values);
   if (result != kPresetFileDone) return result;
   if (readMode == kPresetApply) ApplyPresetValues(GetParameterBlock(globals), &values);
-  globals->thumbnailWidth = values.thumbnailWidth;
-  globals->thumbnailHeight = values.thumbnailHeight;
-  if (!values.rawPreview.empty())
-    values.thumbnailFound = DecodeRawPreview(globals, values.rawPreview.data(), values.rawPreviewSide);
-  if (!values.thumbnailJpeg.empty())
-    values.thumbnailFound =
-        DecodeThumbnailBlock(globals, values.thumbnailJpeg.data(), int32_t(values.thumbnailJpeg.size()),
-                             values.thumbnailWidth, values.thumbnailHeight);
-  if (foundThumbnail) *foundThumbnail = values.thumbnailFound;
+  const bool found = TakePresetPicture(globals, &values);
+  if (foundThumbnail) *foundThumbnail = found;
   return result;
 }
 
@@ -198,11 +215,25 @@ int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path) {
   return ReadPresetFile(globals, path, kPresetApply, &found);
 }
 
+static void ApplyPresetOverDefaults(ParameterBlock* block, const PresetValues* values) {
+  WriteEffectDefaults(block);
+  ApplyPresetValues(block, values);
+}
+
+int16_t LoadPresetOverDefaults(PluginGlobals* globals, const PathRecord* path) {
+  if (!path) return kFileOpenError;
+  PresetValues values;
+  int16_t result = ReadPresetPath(path->path, &values);
+  if (result != kPresetFileDone) return result;
+  ApplyPresetOverDefaults(GetParameterBlock(globals), &values);
+  TakePresetPicture(globals, &values);
+  return result;
+}
+
 int16_t LoadPresetIntoParameterBlock(ParameterBlock* block, const char* path) {
   PresetValues values;
   int16_t result = ReadPresetPath(path, &values);
   if (result != kPresetFileDone) return result;
-  WriteEffectDefaults(block);
-  ApplyPresetValues(block, &values);
+  ApplyPresetOverDefaults(block, &values);
   return result;
 }

@@ -56,16 +56,19 @@ int16_t WriteThumbnailBlock(PluginGlobals* globals, FileHandle file, bool header
 
 // Reads a file as far as its version reaches (below 190 without colour
 // words, below 200 ending after the seed). 99 when it cannot be opened; -19
-// for a short file or a length that does not fit, and then nothing is
-// applied; 1 otherwise.
+// when it ends inside its settings (the seed included) or a raw preview does
+// not fit, and then nothing is applied; 1 otherwise. A thumbnail block that
+// is cut or whose count does not fit costs only its picture.
 int16_t ReadPresetValues(FileHandle file, PresetValues* values);
 int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail);
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path);
 int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path);
 
-// Into a ParameterBlock alone, as the Load button does: defaults, then the
-// file, then the ranges; a file that cannot be read changes nothing. The
-// result codes of ReadPresetFile.
+// The Load button: the defaults, then the file, so that fields an older
+// version lacks take the defaults; a file that cannot be read changes
+// nothing, the preset thumbnail included. The result codes of ReadPresetFile.
+int16_t LoadPresetOverDefaults(PluginGlobals* globals, const PathRecord* path);
+// The same into a ParameterBlock alone, without the picture.
 int16_t LoadPresetIntoParameterBlock(ParameterBlock* block, const char* path);
 void ApplyPresetValues(ParameterBlock* block, const PresetValues* values);
 void WritePresetLayout(const ParameterBlock* block, uint8_t* bytes);  // the 100 bytes before the thumbnail

@@ -1,7 +1,8 @@
 // Preset files (".kv7"), read as Load reads them, in both read modes, and
 // as qbhost's --preset reads them. A read that fails changes nothing; any
 // read leaves every setting in range; the preview mode never changes a
-// setting.
+// setting; a read that finds no picture (a damaged picture block included)
+// leaves the preset thumbnail as it was.
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "fuzz_support.h"
@@ -24,10 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(plugin.globals->thumbnailHeight >= 0 && plugin.globals->thumbnailHeight <= kStoredThumbnailMaxSide);
     if (result != kPresetFileDone || mode == kPresetPreview)
       FUZZ_CHECK(std::memcmp(&before, plugin.block.get(), sizeof before) == 0);
-    if (result != kPresetFileDone) {
-      FUZZ_CHECK(!found && plugin.globals->thumbnailWidth == 33);
-      FUZZ_CHECK(ImagePixels(&plugin.globals->thumbnail) == thumbnail);
-    }
+    if (result != kPresetFileDone) FUZZ_CHECK(!found && plugin.globals->thumbnailWidth == 33);
+    if (!found) FUZZ_CHECK(ImagePixels(&plugin.globals->thumbnail) == thumbnail);
   }
   // qbhost's --preset: into a parameter block alone.
   ParameterBlock block;

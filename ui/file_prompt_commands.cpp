@@ -47,10 +47,10 @@ void SavePresetWithDialog(PluginGlobals* globals) {
 
 bool OpenPresetWithDialog(PluginGlobals* globals) {
   char file[kPathSize] = "";
-  if (ShowOpenFileDialog(file, nullptr, GetParameterBlock(globals)->settingsFolder, kPresetFiles,
-                         "Open a settings file", globals) != 1) {
-    return false;
-  }
+  // The dialog browses from a copy: the settings folder follows only a file that loads.
+  char folder[kPathSize];
+  CopyText(folder, GetParameterBlock(globals)->settingsFolder);
+  if (ShowOpenFileDialog(file, nullptr, folder, kPresetFiles, "Open a settings file", globals) != 1) return false;
   return OpenPresetFromChosenPath(globals, file);
 }
 

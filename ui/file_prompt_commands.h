@@ -13,7 +13,8 @@ struct PluginGlobals;
 // Save: the preset name without its extension is offered in the settings
 // folder; the chosen file's name and folder are kept.
 void SavePresetWithDialog(PluginGlobals* globals);
-// Load: true when a file was chosen (defaults, then the file).
+// Load: true when the chosen file loaded (defaults, then the file); a
+// dismissed prompt or a file that cannot be read changes nothing.
 bool OpenPresetWithDialog(PluginGlobals* globals);
 
 // folderText (260 bytes) starts the open dialog and becomes the folder of

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "params/effect_defaults.h"
@@ -14,6 +15,8 @@
 #include "files/psd_export.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
+#include "image/level_fills.h"
+#include "image/pixel_accessors.h"
 #include "files/web_links.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
@@ -110,7 +113,10 @@ TEST(FilePromptCommands, LoadBringsBackTheFileOrChangesNothing) {
   EXPECT_FALSE(gRequests.back().forSave);
 }
 
-TEST(FilePromptCommands, LoadTakesANewerVersionAndAFailedLoadKeepsTheName) {
+// A file that loads starts from the defaults and takes a newer version; a
+// refused one (gone, or cut inside its settings) changes nothing: settings,
+// name, settings folder and preset thumbnail, and Load reports it.
+TEST(FilePromptCommands, LoadTakesANewerVersionAndARefusedLoadChangesNothing) {
   StartedRun run(PatternImage(8, 8, 3), Rect{0, 0, 8, 8});
   ParameterBlock* block = run.Block();
   block->slots[Slot::stripes] = 5;
@@ -120,13 +126,39 @@ TEST(FilePromptCommands, LoadTakesANewerVersionAndAFailedLoadKeepsTheName) {
   PutInt32BE(bytes.data(), 300);
   WriteNativeFile(run.scratch.Native("newer.kv7"), bytes);
   WriteNativeFile(run.scratch.Native("cut.kv7"), Bytes(bytes.begin(), bytes.begin() + 50));
+  // Version 180: no colour words, nothing after the seed.
+  Bytes old(bytes.begin(), bytes.begin() + 76);
+  std::copy(bytes.begin() + 84, bytes.begin() + 100, old.begin() + 60);
+  PutInt32BE(old.data(), 180);
+  WriteNativeFile(run.scratch.Native("old.kv7"), old);
   block->slots[Slot::stripes] = 90;
-  ScriptedPrompts prompts({run.scratch.Portable("newer.kv7"), run.scratch.Portable("cut.kv7")});
+  SetSlotInt16(block, Slot::gradientColours, 0, 9);
+  ScriptedPrompts prompts({run.scratch.Portable("newer.kv7"), run.scratch.Portable("old.kv7"),
+                           run.scratch.Portable("cut.kv7"), run.scratch.Portable("gone.kv7")});
   EXPECT_TRUE(OpenPresetWithDialog(run.globals));
   EXPECT_EQ(block->slots[Slot::stripes], 5);
   EXPECT_STREQ(block->presetName, "newer.kv7");
+  EXPECT_EQ(std::string(block->settingsFolder), run.scratch.Portable(""));
+  block->slots[Slot::stripes] = 90;
   EXPECT_TRUE(OpenPresetWithDialog(run.globals));
-  EXPECT_STREQ(block->presetName, "newer.kv7");
+  EXPECT_EQ(block->slots[Slot::stripes], 5);
+  EXPECT_EQ(GetSlotInt16(block, Slot::gradientColours, 0), 245) << "a field the file lacks takes its default";
+  EXPECT_STREQ(block->presetName, "old.kv7");
+
+  block->slots[Slot::stripes] = 90;
+  block->slots[Slot::hue] = 13;
+  std::strcpy(block->settingsFolder, "C:\\kept\\");
+  FillLevel(&run.globals->thumbnail, 0, 10, 20, 30, 255);
+  const ParameterBlock before = *block;
+  for (const char* refused : {"cut.kv7", "gone.kv7"}) {
+    EXPECT_FALSE(OpenPresetWithDialog(run.globals)) << refused;
+    EXPECT_EQ(std::memcmp(&before, block, sizeof before), 0) << refused << ": the settings, name or folder changed";
+    for (int xy : {0, 127}) {
+      PackedRgba8 word = 0;
+      GetPixelRgba8Word(xy, xy, &run.globals->thumbnail, 0, &word);
+      EXPECT_EQ(word, PackRgba8(10, 20, 30, 255)) << refused << ": the thumbnail changed at " << xy;
+    }
+  }
 }
 
 TEST(FilePromptCommands, FolderChoicesKeepTheFolderOfThePickedFile) {

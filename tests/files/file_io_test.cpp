@@ -61,6 +61,20 @@ TEST_F(FileIoTest, ZeroBytesAndSkips) {
   ClosePlatformFile(file);
 }
 
+// A skip moves the file position: a block that claims 2 GiB costs no reading.
+TEST_F(FileIoTest, SkipMovesThePositionWithoutReading) {
+  WriteSparseFile(Native("sparse"), Bytes{1, 2, 3}, INT32_MAX);
+  FileHandle file;
+  ASSERT_EQ(OpenPlainPathFile(Portable("sparse").c_str(), &file, 0), 0);
+  EXPECT_EQ(ReadByteValue(file), 1);
+  const uint64_t before = BytesReadByProcess();
+  EXPECT_EQ(SkipFileBytes(INT32_MAX - 2, file), 0);
+  EXPECT_LT(BytesReadByProcess() - before, 4096u);
+  EXPECT_EQ(ReadByteValue(file), 0);  // the last byte, in the hole
+  EXPECT_EQ(ReadByteValue(file), -1);
+  ClosePlatformFile(file);
+}
+
 TEST_F(FileIoTest, WriteModeKeepsTheOldTailUntilCut) {
   WriteNativeFile(Native("old"), Bytes(10, 'x'));
   FileHandle file;

@@ -40,6 +40,14 @@ Bytes ValidPreset(int32_t version, bool rawPreview, int32_t thumbnailBytes) {
   return bytes;
 }
 
+// Where the settings of a file made by ValidPreset end: after the seed.
+size_t SettingsEnd(const Bytes& whole) {
+  const int32_t version = int32_t(Be32(whole, 0));
+  if (version < 200) return whole.size();
+  const size_t rawBytes = Be32(whole, 92) != 0 ? 12 + 8 * 8 * 3 : 4;
+  return 92 + rawBytes + 4;
+}
+
 bool SettingsInRange(const ParameterBlock* block) {
   for (int slot : {Slot::overlap, Slot::softness, Slot::doublure, Slot::color, Slot::zoom, Slot::complexity, Slot::hue,
                    Slot::warping, Slot::stripes})
@@ -55,7 +63,7 @@ bool SettingsInRange(const ParameterBlock* block) {
 class PresetFuzzTest : public FilesTest {
  protected:
   // Reads the bytes as a preset; returns the result and checks the outcome.
-  int16_t Replay(const Bytes& bytes, const std::string& label) {
+  int16_t Replay(const Bytes& bytes, const std::string& label, bool* foundThumbnail = nullptr) {
     WriteNativeFile(Native("hostile.kv7"), bytes);
     WriteEffectDefaults(&block);
     block.slots[Slot::randomSeed] = 5;
@@ -65,6 +73,7 @@ class PresetFuzzTest : public FilesTest {
     std::strcpy(path.path, Portable("hostile.kv7").c_str());
     bool found = false;
     int16_t code = ReadPresetFile(&globals, &path, kPresetApply, &found);
+    if (foundThumbnail) *foundThumbnail = found;
     EXPECT_TRUE(code == 1 || code == kFileReadError) << label << " gave " << code;
     EXPECT_TRUE(SettingsInRange(&block)) << label;
     if (code != 1) {
@@ -75,41 +84,67 @@ class PresetFuzzTest : public FilesTest {
   }
 };
 
+// A file cut inside its settings (the seed included) is refused whole; one cut
+// inside the picture block after them loads its settings without a picture.
 TEST_F(PresetFuzzTest, TruncationAtEveryByte) {
   const Bytes files[] = {ValidPreset(200, false, 40), ValidPreset(200, true, 0), ValidPreset(190, true, 0),
                          ValidPreset(180, false, 0)};
   for (const Bytes& whole : files) {
     ASSERT_EQ(Replay(whole, "whole"), 1);
-    for (size_t size = 0; size < whole.size(); ++size)
-      EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), "cut at " + std::to_string(size)),
-                kFileReadError);
+    const ParameterBlock loaded = block;
+    const size_t settingsEnd = SettingsEnd(whole);
+    for (size_t size = 0; size < whole.size(); ++size) {
+      const std::string label = "cut at " + std::to_string(size);
+      if (size < settingsEnd) {
+        EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), label), kFileReadError);
+        continue;
+      }
+      bool found = true;
+      EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), label, &found), 1);
+      EXPECT_EQ(std::memcmp(&loaded, &block, sizeof block), 0) << label;
+      EXPECT_FALSE(found) << label;
+      EXPECT_EQ(globals.thumbnailWidth, 0) << label;
+    }
   }
 }
 
+// A picture block whose lengths do not fit costs the picture alone: a count
+// above the reader's buffer or a kind other than 0 and 1 is skipped by its
+// count, and a block cut short leaves no picture size.
 TEST_F(PresetFuzzTest, LengthsThatDoNotFit) {
   struct Case {
     const char* label;
     int32_t kind;
     int32_t count;
     size_t present;
+    int32_t storedSide;
   };
   const Case cases[] = {
-      {"count above the buffer", 1, kThumbnailBufferSize + 1, size_t(kThumbnailBufferSize) + 1},
-      {"huge count", 1, INT_MAX, 64},
-      {"negative count", 1, -1, 0},
-      {"most negative count", 1, INT_MIN, 0},
-      {"count past the end", 1, 500, 499},
-      {"skipped kind past the end", 2, 1 << 20, 16},
-      {"negative kind", -7, 0, 0},
+      {"count above the buffer", 1, kThumbnailBufferSize + 1, size_t(kThumbnailBufferSize) + 1, 64},
+      {"huge count", 1, INT_MAX, 64, 0},
+      {"negative count", 1, -1, 0, 0},
+      {"most negative count", 1, INT_MIN, 0, 0},
+      {"count past the end", 1, 500, 499, 0},
+      {"skipped kind past the end", 2, 1 << 20, 16, 0},
+      {"negative kind", -7, 0, 0, 64},
+      {"negative kind with bytes", INT_MIN, 300, 300, 64},
   };
+  const Bytes whole = ValidPreset(200, false, 0);
+  ASSERT_EQ(Replay(whole, "whole"), 1);
+  const ParameterBlock loaded = block;
   for (const Case& c : cases) {
-    Bytes bytes = ValidPreset(200, false, 0);
+    Bytes bytes = whole;
     bytes.resize(100);
     for (int32_t value : {c.kind, 64, 64, c.count}) AppendBe32(&bytes, value);
     bytes.insert(bytes.end(), c.present, 0xFF);
-    EXPECT_EQ(Replay(bytes, c.label), kFileReadError);
+    bool found = true;
+    EXPECT_EQ(Replay(bytes, c.label, &found), 1);
+    EXPECT_EQ(std::memcmp(&loaded, &block, sizeof block), 0) << c.label;
+    EXPECT_FALSE(found) << c.label;
+    EXPECT_EQ(globals.thumbnailWidth, c.storedSide) << c.label;
   }
-  // A raw preview whose side asks for more pixels than the file holds.
+  // A raw preview whose side asks for more pixels than the file holds: the
+  // seed behind it is missing, so the settings are cut.
   Bytes raw = ValidPreset(190, false, 0);
   raw.resize(92);
   for (int32_t value : {1, INT_MAX, 0, 77}) AppendBe32(&raw, value);
@@ -117,7 +152,7 @@ TEST_F(PresetFuzzTest, LengthsThatDoNotFit) {
 }
 
 // No version is refused: each is read as far as its gates say, and a file
-// cut short is still refused whatever its version.
+// cut inside its settings is still refused whatever its version.
 TEST_F(PresetFuzzTest, EveryVersionReadsAndCutFilesAreRefused) {
   for (int32_t version : {0, -1, 179, 189, 199, 201, 1000, INT_MAX, INT_MIN}) {
     const std::string label = "version " + std::to_string(version);
@@ -125,7 +160,8 @@ TEST_F(PresetFuzzTest, EveryVersionReadsAndCutFilesAreRefused) {
     EXPECT_EQ(Replay(whole, label), 1);
     EXPECT_EQ(block.slots[Slot::randomSeed], 77) << label;
     for (size_t size = 0; size < whole.size(); size += 7)
-      EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), label + " cut"), kFileReadError);
+      EXPECT_EQ(Replay(Bytes(whole.begin(), whole.begin() + long(size)), label + " cut"),
+                size < SettingsEnd(whole) ? kFileReadError : 1);
     // A later version's fields after an earlier version's end are not read.
     if (version < 200) {
       Bytes longer = whole;

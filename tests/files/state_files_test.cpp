@@ -95,13 +95,14 @@ TEST_F(StateFilesTest, SaveAndOpenRememberTheChosenFile) {
   EXPECT_TRUE(OpenPresetFromChosenPath(&globals, chosen.c_str()));
   EXPECT_EQ(block.slots[Slot::zoom], 9);
   EXPECT_EQ(block.slots[Slot::softness], 20);
-  // An unreadable file leaves the defaults and the name of the settings shown.
+  // A file that cannot be read changes nothing, its folder included.
   WriteNativeFile(Native("damaged.kv7"), Bytes{0, 0, 0, 200, 0, 0});
+  block.slots[Slot::zoom] = 1;
+  std::strcpy(block.settingsFolder, "C:\\kept\\");
+  const ParameterBlock before = block;
   for (const char* unreadable : {"gone.kv7", "damaged.kv7"}) {
-    block.slots[Slot::zoom] = 1;
-    EXPECT_TRUE(OpenPresetFromChosenPath(&globals, Portable(unreadable).c_str()));
-    EXPECT_EQ(block.slots[Slot::zoom], 50) << unreadable;
-    EXPECT_STREQ(block.presetName, "random settings.kv7") << unreadable;
+    EXPECT_FALSE(OpenPresetFromChosenPath(&globals, Portable(unreadable).c_str()));
+    EXPECT_EQ(std::memcmp(&before, &block, sizeof block), 0) << unreadable;
   }
   char folder[kPathSize];
   EXPECT_TRUE(TakeSourceFolder(folder, "C:\\pics\\a.jpg"));

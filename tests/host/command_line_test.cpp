@@ -204,3 +204,43 @@ TEST_F(CommandLineTest, APresetGivesTheSamePixelsAsItsValuesSet) {
   ASSERT_EQ(RunCommand({"apply", "samples/sample.png", defaults, "--module", module}), kExitSuccess);
   EXPECT_NE(ReadNativeFile(fromPreset), ReadNativeFile(defaults));
 }
+
+// --preset of a file whose settings are whole and whose picture block is
+// damaged (cut, a count above the reader's buffer, a negative kind, a sparse
+// 2 GiB block) renders as the same preset without the block.
+TEST_F(CommandLineTest, ADamagedPictureBlockRendersAsThePresetWithoutIt) {
+  std::string module = NativeModule();
+  if (module.empty()) GTEST_SKIP() << "the native module is not built";
+  const std::string preset = TempPath("look.kv7");
+  WritePreset(preset, {{Slot::stripes, 33}, {Slot::glue, 4}, {Slot::shape, 3}, {Slot::randomSeed, 77}});
+  Bytes head = ReadNativeFile(preset);
+  head.resize(kPresetLayoutBytes);
+  Bytes without = head;
+  AppendBe32(&without, 0);
+  WriteNativeFile(preset, without);
+  const std::string reference = TempPath("without.png");
+  ASSERT_EQ(RunCommand({"apply", "samples/sample.png", reference, "--module", module, "--preset", preset}),
+            kExitSuccess);
+  struct Case {
+    const char* name;
+    std::vector<int32_t> header;
+    int64_t size;  // the file's size, past the header a hole
+  };
+  const Case cases[] = {
+      {"cut", {1, 128, 128, 5000}, kPresetLayoutBytes + 16 + 100},
+      {"count above the buffer", {1, 128, 128, kThumbnailBufferSize + 1}, kPresetLayoutBytes + 16 + 60000},
+      {"negative kind", {-3, 128, 128, 10}, kPresetLayoutBytes + 16 + 10},
+      {"sparse 2 GiB", {2, 128, 128, INT32_MAX - kPresetLayoutBytes - 16}, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    Bytes damaged = head;
+    for (int32_t value : c.header) AppendBe32(&damaged, value);
+    WriteSparseFile(preset, damaged, c.size);
+    const std::string out = TempPath("damaged.png");
+    const uint64_t before = BytesReadByProcess();
+    ASSERT_EQ(RunCommand({"apply", "samples/sample.png", out, "--module", module, "--preset", preset}), kExitSuccess)
+        << c.name;
+    EXPECT_LT(BytesReadByProcess() - before, uint64_t(64) << 20) << c.name << ": the block was read";
+    EXPECT_EQ(ReadNativeFile(out), ReadNativeFile(reference)) << c.name;
+  }
+}

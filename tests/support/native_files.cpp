@@ -1,8 +1,10 @@
 #include "tests/support/native_files.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,20 @@ Bytes ReadNativeFile(const std::string& native) {
 void WriteNativeFile(const std::string& native, const Bytes& bytes) {
   std::ofstream out(native, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void WriteSparseFile(const std::string& native, const Bytes& head, int64_t size) {
+  WriteNativeFile(native, head);
+  if (truncate(native.c_str(), off_t(size)) != 0) std::abort();
+}
+
+uint64_t BytesReadByProcess() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (in >> key >> value)
+    if (key == "rchar:") return value;
+  std::abort();  // the count is always there on Linux
 }
 
 std::vector<std::string> ListNativeFolder(const std::string& folder) {

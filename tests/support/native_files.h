@@ -16,6 +16,11 @@ using Bytes = std::vector<uint8_t>;
 Bytes ReadNativeFile(const std::string& native);
 // Replaces the file with the bytes.
 void WriteNativeFile(const std::string& native, const Bytes& bytes);
+// The bytes, then a hole up to size bytes in all: the file takes no room on disk.
+void WriteSparseFile(const std::string& native, const Bytes& head, int64_t size);
+// What this process has read from files so far (the kernel's count of bytes
+// passed to read calls): a skip that moves the file position adds nothing.
+uint64_t BytesReadByProcess();
 // Names in a native folder, sorted, without "." and "..".
 std::vector<std::string> ListNativeFolder(const std::string& folder);
 

@@ -13,6 +13,7 @@
 #include "files/state_files.h"
 #include "resources/resource_ids.h"
 #include "tests/ui/dialog_test_support.h"
+#include "tests/support/native_files.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/control_state.h"
 #include "ui/headless/window_side_headless.h"
@@ -194,6 +195,39 @@ TEST(DialogCommands, SaveAndLoadGoThroughTheirPrompts) {
   // Load records an undo state with its file: Undo goes back to hue 90.
   c.Click(QB_IDC_UNDO);
   EXPECT_EQ(c.Slot(Slot::hue), 90);
+}
+
+// A Load whose file is refused leaves the settings and the controls, asks
+// for no refresh, and its undo step still records the current settings with
+// their file.
+TEST(DialogCommands, RefusedLoadChangesNothingAndRendersNothing) {
+  CommandDialog c;
+  c.Slot(Slot::hue) = 90;
+  std::strcpy(c.d.block.presetName, "mine.kv7");
+  ShowSettingsInControls(c.d.dialog, &c.d.globals);
+  const std::string cut = c.folder.Portable("cut.kv7");
+  WriteNativeFile(c.folder.Native("cut.kv7"), Bytes{0, 0, 0, 200, 0, 0, 0, 4});
+  bool refresh = false;
+  {
+    FileAnswers answers({cut});
+    OnFileAndDotCommand(&c.d.globals, c.d.dialog, QB_IDC_LOAD, &refresh);
+  }
+  EXPECT_FALSE(refresh);
+  EXPECT_EQ(c.Slot(Slot::hue), 90);
+  EXPECT_EQ(Fake().texts[QB_IDC_HUE_BOX], "90");
+  EXPECT_STREQ(c.d.block.presetName, "mine.kv7");
+  {
+    FileAnswers answers({cut});
+    c.Click(QB_IDC_LOAD);
+  }
+  EXPECT_EQ(c.Slot(Slot::hue), 90);
+  const UndoSlot& slot = c.d.work->undoSlots[c.d.globals.undoIndex];
+  EXPECT_TRUE(slot.valid && slot.hasFile);
+  PathRecord undoFile;
+  ASSERT_EQ(UndoFilePath(&undoFile, c.d.globals.undoIndex), 0);
+  ParameterBlock recorded{};
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&recorded, undoFile.path), kPresetFileDone);
+  EXPECT_EQ(recorded.slots[Slot::hue], 90);
 }
 
 TEST(DialogCommands, CancelAfterLoadRestoresEveryFieldAPresetCarries) {
