@@ -53,22 +53,21 @@ void RequestPreviewTile(PluginGlobals* globals, int32_t reduction) {
     k = 1;
   }
   const int32_t panX = block->slots[Slot::panX], panY = block->slots[Slot::panY];
-  Rect tile = record->filterRect;
-  OffsetRect16(&tile, panX, panY);
-  ClipRect16(&tile, &record->filterRect);
-  ScaleRect16(&tile, 1, k);
-  if (Rect16Width(&tile) > Rect16Width(&globals->fittedFrame)) {
-    tile.right = static_cast<int16_t>(tile.left + Rect16Width(&globals->fittedFrame));
-  }
-  if (Rect16Height(&tile) > Rect16Height(&globals->fittedFrame)) {
-    tile.bottom = static_cast<int16_t>(tile.top + Rect16Height(&globals->fittedFrame));
-  }
-  record->inRect = record->outRect = record->maskRect = tile;
-  OffsetRect16(&record->outRect, record->filterRect.left - tile.left, record->filterRect.top - tile.top);
-  if (HostSignatureIs(record, FourCharCode("PSP8")) && k > 1) {
-    OffsetRect16(&record->maskRect, -record->maskRect.left, -record->maskRect.top);
-    OffsetRect16(&record->maskRect, panX / k, panY / k);
-  }
+  // In 32 bits until clipped: the filter rectangle moved by the pan passes
+  // the int16 range on an image wider or taller than 16383 pixels.
+  const VRect filter = WidenRect16(&record->filterRect);
+  const VRect fitted = WidenRect16(&globals->fittedFrame);
+  VRect tile = filter;
+  OffsetRect32(&tile, panX, panY);
+  ClipRect32(&tile, &filter);
+  ScaleRect32(&tile, 1, k);
+  LimitRect32Size(&fitted, &tile);
+  VRect out = tile, mask = tile;
+  MoveRect32To(&out, filter.left, filter.top);
+  if (HostSignatureIs(record, FourCharCode("PSP8")) && k > 1) MoveRect32To(&mask, panX / k, panY / k);
+  record->inRect = NarrowRect32(&tile);
+  record->outRect = NarrowRect32(&out);
+  record->maskRect = NarrowRect32(&mask);
   record->inputRate = record->maskRate = k * 0x10000;
   record->inputPadding = record->outputPadding = record->maskPadding = -1;
   const int32_t top = record->filterRect.top;
@@ -111,7 +110,7 @@ PSPixelMap DescribeOutputTile(PluginGlobals* globals) {
   const FilterRecord* record = globals->filterRecord;
   PSPixelMap map{};
   map.version = 1;
-  map.bounds = VRect{record->outRect.top, record->outRect.left, record->outRect.bottom, record->outRect.right};
+  map.bounds = WidenRect16(&record->outRect);
   map.imageMode = record->imageMode;
   map.rowBytes = record->outRowBytes;
   map.colBytes = record->outHiPlane - record->outLoPlane + 1;

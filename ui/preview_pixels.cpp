@@ -190,14 +190,14 @@ void RescalePreviewPan(PluginGlobals* globals, int32_t from, int32_t to) {
   ParameterBlock* block = GetParameterBlock(globals);
   const int32_t a = std::max(from, 1), b = std::max(to, 1);
   // In 32 bits: the frame at a large reduction covers more than int16 holds.
-  const int32_t centreX = (record->inRect.left * a + record->inRect.right * a) / 2;
-  const int32_t centreY = (record->inRect.top * a + record->inRect.bottom * a) / 2;
-  const int32_t viewWidth = Rect16Width(&globals->fittedFrame) * b;
-  const int32_t viewHeight = Rect16Height(&globals->fittedFrame) * b;
-  const int32_t viewLeft = centreX - viewWidth / 2;
-  const int32_t viewTop = centreY - viewHeight / 2;
-  block->slots[Slot::panX] = viewLeft - record->filterRect.left;
-  block->slots[Slot::panY] = viewTop - record->filterRect.top;
+  VRect shown = WidenRect16(&record->inRect);
+  ScaleRect32(&shown, a, 1);
+  VRect view = WidenRect16(&globals->fittedFrame);
+  MoveRect32To(&view, 0, 0);
+  ScaleRect32(&view, b, 1);
+  CenterRect32On(&view, &shown);
+  block->slots[Slot::panX] = view.left - record->filterRect.left;
+  block->slots[Slot::panY] = view.top - record->filterRect.top;
   ClampPreviewPan(globals, b);
 }
 

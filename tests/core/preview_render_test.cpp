@@ -1,6 +1,9 @@
 // Preview tiles, the whole-image render and their agreement with the final run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "core/selector_dispatch.h"
@@ -12,7 +15,9 @@
 #include "host/host_session.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "sdk/rect16.h"
 #include "tests/support/started_run.h"
+#include "ui/preview_pixels.h"
 
 namespace {
 OSErr QB_HOSTCALL NoAdvance() { return 0; }
@@ -67,6 +72,183 @@ TEST(PreviewTiles, TileRequestAtReductionFive) {
   EXPECT_EQ(run.session.record.inRect.bottom - run.session.record.inRect.top, 20);
   EXPECT_EQ(run.globals->workWidth, 40);
   EXPECT_EQ(run.Block()->slots[Slot::previewReduction], 5);
+}
+
+namespace {
+// Opens the preview as the dialog does: the dialog's frame fitted to the
+// image, and the fit reduction.
+int32_t FitDialogFrame(PluginGlobals* globals) {
+  FilterRecord* record = globals->filterRecord;
+  Rect frame;
+  GetPreviewFrameRect(nullptr, &frame);
+  FitPreviewFrame(globals, &record->filterRect, &frame, &globals->fittedFrame);
+  int32_t fit = 1;
+  ComputePreviewReduction(&record->filterRect, &frame, &fit, globals);
+  return fit;
+}
+
+// The pan at one end of its range: none, or all that does not fit the frame.
+void PanToEnd(PluginGlobals* globals, int32_t reduction, bool farEnd) {
+  ParameterBlock* block = globals->parameterBlock;
+  block->slots[Slot::panX] = block->slots[Slot::panY] = farEnd ? INT32_MAX : 0;
+  ClampPreviewPan(globals, reduction);
+}
+}  // namespace
+
+// Images past 16383 pixels, up to the image buffer's 32767, wide and tall: at
+// the fit reduction, between and at full size, with the pan at both ends, the
+// host is asked for a tile inside the image, as large as the frame allows and
+// reaching the image's edge at the far end; the output tile starts at the
+// filter origin, the mask is the tile, or on "PSP8" the tile's size at the
+// pan, and the render writes the tile.
+TEST(PreviewTiles, WideAndTallImagesAtEveryZoomWithThePanAtBothEnds) {
+  struct Size {
+    int32_t width, height;
+  };
+  const Size sizes[] = {{20000, 64}, {30000, 64}, {32767, 64}, {128, 30000}, {128, 32767}};
+  for (const auto& size : sizes) {
+    const Rect image{0, 0, static_cast<int16_t>(size.height), static_cast<int16_t>(size.width)};
+    StartedRun run(PatternImage(size.width, size.height, plugInModeRGBColor), image);
+    ASSERT_NE(run.globals, nullptr);
+    PluginGlobals* globals = run.globals;
+    FilterRecord& record = run.session.record;
+    run.Block()->slots[Slot::renderTarget] = 1;
+    const int32_t fit = FitDialogFrame(globals);
+    const Rect fitted = globals->fittedFrame;
+    for (int32_t k : {fit, (fit + 1) / 2, 1}) {
+      Rect reduced = image;
+      ScaleRect16(&reduced, 1, k);
+      for (bool farEnd : {false, true}) {
+        for (uint32_t host : {FourCharCode("8BIM"), FourCharCode("PSP8")}) {
+          SCOPED_TRACE(::testing::Message()
+                       << size.width << "x" << size.height << " k " << k << (farEnd ? " far" : " near")
+                       << (host == FourCharCode("PSP8") ? " PSP8" : ""));
+          record.hostSig = host;
+          PanToEnd(globals, k, farEnd);
+          RequestPreviewTile(globals, k);
+          ASSERT_EQ(run.result, noErr);
+          const Rect in = record.inRect;
+          ASSERT_LT(in.left, in.right);
+          ASSERT_LT(in.top, in.bottom);
+          EXPECT_GE(in.left, reduced.left);
+          EXPECT_GE(in.top, reduced.top);
+          EXPECT_LE(in.right, reduced.right);
+          EXPECT_LE(in.bottom, reduced.bottom);
+          EXPECT_EQ(Rect16Width(&in), std::min(Rect16Width(&fitted), Rect16Width(&reduced)));
+          EXPECT_EQ(Rect16Height(&in), std::min(Rect16Height(&fitted), Rect16Height(&reduced)));
+          if (farEnd) {
+            EXPECT_EQ(in.right, reduced.right);
+            EXPECT_EQ(in.bottom, reduced.bottom);
+          } else {
+            EXPECT_EQ(in.left, reduced.left);
+            EXPECT_EQ(in.top, reduced.top);
+          }
+          EXPECT_EQ(record.outRect.left, image.left);
+          EXPECT_EQ(record.outRect.top, image.top);
+          EXPECT_EQ(Rect16Width(&record.outRect), Rect16Width(&in));
+          EXPECT_EQ(Rect16Height(&record.outRect), Rect16Height(&in));
+          Rect mask = in;
+          if (host == FourCharCode("PSP8") && k > 1) {
+            const ParameterBlock* block = run.Block();
+            SetRect16(&mask, block->slots[Slot::panX] / k, block->slots[Slot::panY] / k,
+                      block->slots[Slot::panX] / k + Rect16Width(&in),
+                      block->slots[Slot::panY] / k + Rect16Height(&in));
+          }
+          EXPECT_TRUE(EqualRect16(&record.maskRect, &mask));
+          EXPECT_EQ(globals->workWidth, Rect16Width(&in));
+          EXPECT_EQ(globals->workHeight, Rect16Height(&in));
+        }
+        // Every row of the tile is rendered over a marked output tile.
+        ASSERT_NE(record.outData, nullptr);
+        auto* out = static_cast<uint8_t*>(record.outData);
+        const int32_t rowBytes = Rect16Width(&record.outRect) * 3;
+        for (int32_t y = 0; y < Rect16Height(&record.outRect); ++y)
+          std::memset(out + y * record.outRowBytes, 0xA5, rowBytes);
+        RunPreviewRender(globals);
+        EXPECT_EQ(run.result, noErr);
+        for (int32_t y = 0; y < Rect16Height(&record.outRect); ++y) {
+          const uint8_t* row = out + y * record.outRowBytes;
+          ASSERT_TRUE(std::any_of(row, row + rowBytes, [](uint8_t v) { return v != 0xA5; })) << "row " << y;
+        }
+      }
+    }
+  }
+}
+
+// At full size the tile panned to the far end of a wide image shows the final
+// run's pixels of the image's last columns.
+TEST(PreviewTiles, AWideImagePannedToItsEndShowsTheFinalRunThere) {
+  for (int32_t width : {30000, 32767}) {
+    SCOPED_TRACE(width);
+    const HostImage image = PatternImage(width, 3, plugInModeRGBColor);
+    HostSession final;
+    OpenHostDocument(final, image, PluginEntryInProcess);
+    ASSERT_EQ(RunFilter(final, false).result, noErr);
+
+    StartedRun run(image, Rect{0, 0, 3, static_cast<int16_t>(width)});
+    ASSERT_NE(run.globals, nullptr);
+    run.Block()->slots[Slot::renderTarget] = 1;
+    FitDialogFrame(run.globals);
+    PanToEnd(run.globals, 1, true);
+    RequestPreviewTile(run.globals, 1);
+    RunPreviewRender(run.globals);
+    ASSERT_EQ(run.result, noErr);
+    const FilterRecord& record = run.session.record;
+    ASSERT_NE(record.outData, nullptr);
+    const int32_t tileWidth = Rect16Width(&record.outRect);
+    const int32_t panX = run.Block()->slots[Slot::panX];
+    ASSERT_EQ(panX + tileWidth, width);
+    const auto* out = static_cast<const uint8_t*>(record.outData);
+    for (int32_t y = 0; y < 3; ++y) {
+      for (int32_t x : {0, tileWidth / 2, tileWidth - 1}) {
+        for (int32_t c = 0; c < 3; ++c) {
+          ASSERT_EQ(out[y * record.outRowBytes + x * 3 + c],
+                    final.result.samples[PixelIndex(final.result, y, panX + x) + c])
+              << "tile column " << x << " row " << y;
+        }
+      }
+    }
+  }
+}
+
+// A tile that a pan puts past the image's edge is clipped to the filter
+// rectangle before the reduction; on "PSP8" its mask keeps the clipped size at
+// the pan. A selection away from the image's origin shows both origins.
+TEST(PreviewTiles, APanPastTheEdgeClipsTheTileAndPsp8MovesTheMaskToThePan) {
+  const Rect selection{10, 3000, 30, 29000};
+  StartedRun run(PatternImage(30000, 40, plugInModeRGBColor), selection);
+  ASSERT_NE(run.globals, nullptr);
+  FilterRecord& record = run.session.record;
+  run.Block()->slots[Slot::renderTarget] = 1;
+  run.globals->fittedFrame = Rect{0, 0, 20, 500};
+  const struct {
+    int32_t k, panX, panY;
+    bool psp8;
+    Rect in, mask;  // top, left, bottom, right
+  } cases[] = {
+      {1, 25800, 15, false, {25, 28800, 30, 29000}, {25, 28800, 30, 29000}},  // 200 columns and 5 rows left
+      {1, 25800, 15, true, {25, 28800, 30, 29000}, {25, 28800, 30, 29000}},   // no reduction: the tile
+      {4, 25800, 15, false, {6, 7200, 7, 7250}, {6, 7200, 7, 7250}},
+      {4, 25800, 15, true, {6, 7200, 7, 7250}, {3, 6450, 4, 6500}},  // the clipped size at pan / 4
+      {4, 0, 0, true, {2, 750, 7, 1250}, {0, 0, 5, 500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "k " << c.k << " pan " << c.panX << (c.psp8 ? " PSP8" : ""));
+    record.hostSig = FourCharCode(c.psp8 ? "PSP8" : "8BIM");
+    run.Block()->slots[Slot::panX] = c.panX;
+    run.Block()->slots[Slot::panY] = c.panY;
+    RequestPreviewTile(run.globals, c.k);
+    ASSERT_EQ(run.result, noErr);
+    EXPECT_TRUE(EqualRect16(&record.inRect, &c.in))
+        << record.inRect.top << " " << record.inRect.left << " " << record.inRect.bottom << " " << record.inRect.right;
+    EXPECT_TRUE(EqualRect16(&record.maskRect, &c.mask)) << record.maskRect.top << " " << record.maskRect.left << " "
+                                                        << record.maskRect.bottom << " " << record.maskRect.right;
+    const Rect out{selection.top, selection.left, static_cast<int16_t>(selection.top + Rect16Height(&c.in)),
+                   static_cast<int16_t>(selection.left + Rect16Width(&c.in))};
+    EXPECT_TRUE(EqualRect16(&record.outRect, &out));
+    EXPECT_EQ(run.globals->maskFirstRow, c.mask.top - selection.top);
+    EXPECT_EQ(run.globals->inFirstRow, c.in.top - selection.top);
+  }
 }
 
 TEST(PreviewTiles, SlowHostsDrawEveryHundredthRow) {

@@ -88,3 +88,38 @@ TEST(Rect16, PointsSizesAndMoves) {
   ExpectRect(r, 4, 0, 8, 5);
   EXPECT_FALSE(Rect16Exceeds(&r, &bounds));
 }
+
+// Areas past 16 bits: a 30000-wide filter rectangle moved by a pan of 29458,
+// a 542-wide frame times a reduction of 61. Formed in 32 bits and clipped,
+// they store as int16 unchanged; a side still past the int16 range is held
+// at its end, never wrapped round into an inverted rectangle.
+TEST(Rect16, WideAreasAreFormedIn32BitsAndHeldWhenStored) {
+  const Rect filter = MakeRect(0, 0, 64, 30000);
+  const VRect wideFilter = WidenRect16(&filter);
+  VRect tile = wideFilter;
+  OffsetRect32(&tile, 29458, 0);
+  EXPECT_EQ(tile.right, 59458);
+  ClipRect32(&tile, &wideFilter);
+  Rect stored = NarrowRect32(&tile);
+  ExpectRect(stored, 0, 29458, 64, 30000);
+
+  VRect view{0, 0, 443, 542};
+  ScaleRect32(&view, 61, 1);
+  EXPECT_EQ(view.right, 33062);
+  CenterRect32On(&view, &wideFilter);
+  EXPECT_EQ(view.left, 15000 - 16531);
+  stored = NarrowRect32(&view);
+  EXPECT_EQ(stored.right, 31531);
+
+  Rect moved = filter;  // the same move in 16 bits holds the right side
+  OffsetRect16(&moved, 29458, 0);
+  ExpectRect(moved, 0, 29458, 64, 32767);
+  Rect scaled = MakeRect(-20000, 0, 20000, 1);
+  ScaleRect16(&scaled, 2, 1);
+  ExpectRect(scaled, -32768, 0, 32767, 2);
+
+  VRect far{0, INT32_MAX - 5, 1, INT32_MAX};  // sums past int32 are held too
+  OffsetRect32(&far, 10, 0);
+  EXPECT_EQ(far.right, INT32_MAX);
+  EXPECT_EQ(Rect32Width(&far), 0);
+}

@@ -213,6 +213,50 @@ TEST(DialogHost, ZoomedInThePreviewPansAndTheReleaseRendersOnce) {
   EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 3);
 }
 
+// Images wider or taller than int16 holds once a pan is added: at full size
+// and one step out the preview renders and draws, a drag takes the pan to
+// both ends, and the tile there reaches the image's edge.
+TEST(DialogHost, WideAndTallImagesPreviewAtFullSizeWithThePanAtBothEnds) {
+  struct Size {
+    int32_t width, height;
+  };
+  const Size sizes[] = {{20000, 64}, {30000, 64}, {100, 30000}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    HostDialog d(PatternImage(size.width, size.height, plugInModeRGBColor));
+    ASSERT_NE(d.globals, nullptr);
+    const Rect& in = d.session.record.inRect;
+    const SkinRect frame = RectOf(QB_IDC_PREVIEW_FRAME);
+    const int x = frame.left + 200, y = frame.top + 200;
+    // A drag across the whole image and the release, which renders and draws.
+    auto drag = [&](int sign) {
+      OnDialogButtonDown(d.dialog, false, 0, MousePoint(x, y));
+      OnDialogMouseMove(d.dialog, 0, MousePoint(x + sign * 32000, y + sign * 32000));
+      d.session.displayCalls.clear();
+      OnDialogButtonUp(d.dialog);
+    };
+    for (int command : {QB_IDC_ZOOM_FULL, QB_IDC_ZOOM_OUT}) {
+      SCOPED_TRACE(command);
+      d.session.displayCalls.clear();
+      OnDialogCommand(d.dialog, command, 0);
+      const int32_t k = d.Block()->slots[Slot::previewReduction];
+      EXPECT_GT(d.PaneDraws(), 0u);
+      ASSERT_LT(in.left, in.right);
+      ASSERT_LT(in.top, in.bottom);
+      drag(-1);  // the image moves left and up: the far ends
+      EXPECT_EQ(d.PaneDraws(), 1u);
+      EXPECT_EQ(in.right, size.width / k);
+      EXPECT_EQ(in.bottom, size.height / k);
+      drag(1);
+      EXPECT_EQ(d.PaneDraws(), 1u);
+      EXPECT_EQ(in.left, 0);
+      EXPECT_EQ(in.top, 0);
+      EXPECT_EQ(d.Block()->slots[Slot::panX], 0);
+      EXPECT_EQ(d.Block()->slots[Slot::panY], 0);
+    }
+  }
+}
+
 // Windows takes the focus from a control it disables, and with no control
 // holding it Enter and Escape do nothing: the focus moves on first.
 TEST(DialogHost, AZoomButtonPassesTheFocusOnBeforeItIsDisabled) {

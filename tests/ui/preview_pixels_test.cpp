@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -88,6 +89,41 @@ TEST(PreviewPixels, RescaleKeepsTheCentre) {
   const int32_t panX = f.block.slots[Slot::panX], panY = f.block.slots[Slot::panY];
   EXPECT_NEAR(panX + 150 * 2 / 2, 1100, 1);
   EXPECT_NEAR(panY + 100 * 2 / 2, 600, 1);
+}
+
+// At the image buffer's width limit, 32767, in the dialog's 542-wide frame
+// (fit reduction 61): the pan stays within what does not fit, and a zoom
+// keeps the view's centre unless that passes the far end.
+TEST(PreviewPixels, PanAndItsRescaleAtTheWidestImage) {
+  CoreFixture f;
+  f.SetFilterRect(0, 0, 64, 32767);
+  f.globals.fittedFrame = Rect{0, 0, 64, 542};
+  const struct {
+    int32_t k, pan, clamped;
+  } clamps[] = {
+      {1, INT32_MAX, 32225}, {1, INT32_MIN, 0}, {2, INT32_MAX, 31682}, {30, INT32_MAX, 16500}, {61, INT32_MAX, 0}};
+  for (const auto& c : clamps) {
+    f.block.slots[Slot::panX] = f.block.slots[Slot::panY] = c.pan;
+    ClampPreviewPan(&f.globals, c.k);
+    EXPECT_EQ(f.block.slots[Slot::panX], c.clamped) << c.k << " " << c.pan;
+    EXPECT_EQ(f.block.slots[Slot::panY], 0) << c.k << " " << c.pan;
+  }
+  const struct {
+    int32_t from, to;
+    Rect tile;  // the tile shown at `from`
+    int32_t pan;
+  } rescales[] = {
+      {61, 1, {0, 0, 1, 537}, 16378 - 271},        // from the fit to full size: the image's centre
+      {1, 61, {0, 32225, 64, 32767}, 0},           // back to the fit: no pan
+      {1, 2, {0, 32225, 64, 32767}, 31682},        // the centre would pass the far end: held there
+      {2, 1, {0, 15841, 32, 16383}, 32224 - 271},  // the centre kept
+  };
+  for (const auto& c : rescales) {
+    f.record.inRect = c.tile;
+    RescalePreviewPan(&f.globals, c.from, c.to);
+    EXPECT_EQ(f.block.slots[Slot::panX], c.pan) << c.from << " to " << c.to;
+    EXPECT_EQ(f.block.slots[Slot::panY], 0) << c.from << " to " << c.to;
+  }
 }
 
 TEST(PreviewPixels, UnfilteredPassCopiesAFullySelectedImage) {
