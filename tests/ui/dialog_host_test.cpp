@@ -233,7 +233,7 @@ TEST(DialogHost, WideAndTallImagesPreviewAtFullSizeWithThePanAtBothEnds) {
       OnDialogButtonDown(d.dialog, false, 0, MousePoint(x, y));
       OnDialogMouseMove(d.dialog, 0, MousePoint(x + sign * 32000, y + sign * 32000));
       d.session.displayCalls.clear();
-      OnDialogButtonUp(d.dialog);
+      OnDialogButtonUp(d.dialog, false);
     };
     for (int command : {QB_IDC_ZOOM_FULL, QB_IDC_ZOOM_OUT}) {
       SCOPED_TRACE(command);
