@@ -44,7 +44,10 @@ static int16_t AppendSeparator(PathRecord* record) {
 int16_t MakeTempPath(PathRecord* record, const char* name) {
   if (!record) return kNoPathRecord;
   char folder[kPathSize];
-  if (!GetPlatformTempFolder(folder, kPathSize)) CopyText(folder, kFallbackTempFolder);
+  if (!GetPlatformTempFolder(folder, kPathSize)) {
+    record->path[0] = 0;
+    return kFileOpenError;  // no folder to keep the file in
+  }
   return JoinPath(record, folder, name ? name : "", kPathSize);
 }
 

@@ -10,9 +10,6 @@ struct PathRecord {
   char path[kPathSize];
 };
 
-// Folder reported when the platform has no temporary folder.
-constexpr const char kFallbackTempFolder[] = "C:\\Windows\\Temp\\";
-
 // Results of the builders besides 0 (a refused join leaves the empty path
 // and returns the capacity it did not fit).
 constexpr int16_t kNoPathRecord = 1;

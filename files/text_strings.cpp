@@ -281,3 +281,5 @@ void ConvertMacRomanToWindows(char* text) {
   for (; *text; ++text)
     if (uint8_t(*text) >= 0x80) *text = char(kMacRomanToWindows[uint8_t(*text) - 0x80]);
 }
+
+void ConvertWindowsToMacRoman(char*) {}

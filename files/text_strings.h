@@ -56,3 +56,5 @@ bool CountedHasJpegExtension(const uint8_t* counted);
 bool CountedHasBmpExtension(const uint8_t* counted);
 
 void ConvertMacRomanToWindows(char* text);
+// The other direction leaves the text as it is.
+void ConvertWindowsToMacRoman(char* text);

@@ -7,3 +7,5 @@
 int64_t ReadClock();
 void GetUtcDateTime(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute, int32_t* second);
 void GetUtcDate(int32_t* year, int32_t* month, int32_t* day, int32_t* hour);
+// The same six values as GetUtcDateTime.
+void ReadUtcDateTime(int32_t* year, int32_t* month, int32_t* day, int32_t* hour, int32_t* minute, int32_t* second);

@@ -44,7 +44,10 @@ bool MakePlatformFolder(const char* path);
 bool HidePlatformFile(const char* path);
 bool ListPlatformFolder(const char* folder, FolderEntryVisitor visit, void* context);
 
-// False when the platform has none to offer. The temporary folder ends
-// with "\", the desktop folder (created when missing) does not.
+// The user's temporary folder, or the platform's own when it has none
+// (Windows: C:\Windows\Temp\; POSIX: a private folder under /tmp, never one
+// taken against the current folder); false when neither can be used. It ends
+// with "\".
 bool GetPlatformTempFolder(char* out, int capacity);
+// False when there is none; created when missing; no final "\".
 bool GetPlatformDesktopFolder(char* out, int capacity);

@@ -143,6 +143,8 @@ bool ListPlatformFolder(const char* folder, FolderEntryVisitor visit, void* cont
     struct dirent* item = readdir(listing);
     if (!item) break;
     if (!std::strcmp(item->d_name, ".") || !std::strcmp(item->d_name, "..")) continue;
+    // Paths read "\\" as a separator: a name holding one is no file of this folder.
+    if (std::strchr(item->d_name, '\\')) continue;
     struct stat info;
     if (std::strlen(item->d_name) >= size_t(kPlatformPathSize) || fstatat(dirfd(listing), item->d_name, &info, 0) != 0)
       continue;
@@ -166,15 +168,20 @@ static bool MakePrivateFolder(const char* native) {
   return true;
 }
 
-bool GetPlatformTempFolder(char* out, int capacity) {
-  const char* base = std::getenv("TMPDIR");
-  if (!base || base[0] != '/') base = "/tmp";
+// This user's private folder under the absolute folder base, with its final separator.
+static bool GetPrivateFolderUnder(const char* base, char* out, int capacity) {
   char native[kPlatformPathSize];
   int length = std::snprintf(native, sizeof native, "%s%squillabrand-%u", base,
                              base[std::strlen(base) - 1] == '/' ? "" : "/", unsigned(getuid()));
   if (length < 0 || length >= int(sizeof native) - 1 || !MakePrivateFolder(native)) return false;
   std::strcat(native, "/");
   return FromNativePath(native, out, capacity);
+}
+
+bool GetPlatformTempFolder(char* out, int capacity) {
+  const char* base = std::getenv("TMPDIR");
+  if (base && base[0] == '/' && GetPrivateFolderUnder(base, out, capacity)) return true;
+  return GetPrivateFolderUnder("/tmp", out, capacity);
 }
 
 bool GetPlatformDesktopFolder(char* out, int capacity) {

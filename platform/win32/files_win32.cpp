@@ -114,7 +114,12 @@ bool ListPlatformFolder(const char* folder, FolderEntryVisitor visit, void* cont
 bool GetPlatformTempFolder(char* out, int capacity) {
   char folder[MAX_PATH + 1];
   DWORD length = GetTempPathA(MAX_PATH, folder);
-  if (length == 0 || length >= MAX_PATH || int(length) >= capacity) return false;
+  if (length == 0 || length >= MAX_PATH || int(length) >= capacity) {
+    static const char kFallback[] = "C:\\Windows\\Temp\\";
+    if (int(sizeof kFallback) > capacity) return false;
+    std::memcpy(out, kFallback, sizeof kFallback);
+    return true;
+  }
   std::memcpy(out, folder, length + 1);
   return true;
 }

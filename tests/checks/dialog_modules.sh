@@ -3,7 +3,9 @@
 # (llvm-readobj): the 32-bit module exports exactly ENTRYPOINT and
 # DudaderoProc, the 64-bit one exactly PluginMain; both run the dialog with
 # DialogBoxParamA and paint with GDI; only the 64-bit module, which carries
-# the manifest, activates its own context around the dialog.
+# the manifest, activates its own context around the dialog. The mingw nm
+# finds the bitmap-button painter in the 32-bit module, which carries it for
+# its draw-item handling, and not in the 64-bit one.
 set -euo pipefail
 
 readobj=""
@@ -36,4 +38,22 @@ actctx32=$(imports "$m32" | grep -c -E 'ActCtx' || true)
 [[ $actctx64 == 4 ]] || fail "the 64-bit module imports $actctx64 of the four activation-context calls"
 [[ $actctx32 == 0 ]] || fail "the 32-bit module, which has no manifest, imports activation-context calls"
 echo "imports: the dialog and GDI calls in both modules; the activation context in the 64-bit one only"
+
+# Defined code symbols, demangled, from a module's own symbol table (the
+# modules are linked unstripped; a stripped one could not show the painter).
+code_symbols() {  # nm, module, output file
+  "$1" --defined-only --demangle "$2" >"$3.nm" 2>&1 || fail "$1 cannot read $(basename "$2")"
+  sed -n 's/^[0-9a-fA-F]* [Tt] //p' "$3.nm" >"$3"
+  [[ -s $3 ]] || fail "$(basename "$2") has no symbol table (stripped?)"
+}
+symbols32=$QB_CHECK_OUT/symbols32.txt
+symbols64=$QB_CHECK_OUT/symbols64.txt
+code_symbols i686-w64-mingw32-nm "$m32" "$symbols32"
+code_symbols x86_64-w64-mingw32-nm "$m64" "$symbols64"
+for name in PaintBitmapPushButton DrawBitmapPushButton; do
+  grep -q "^$name(" "$symbols32" || fail "the 32-bit module does not carry $name"
+done
+grep -q '^DudaderoProc' "$symbols64" || fail "no DudaderoProc among the 64-bit module's symbols"
+! grep -qE '^(Paint|Draw)BitmapPushButton\(' "$symbols64" || fail "the 64-bit module carries the bitmap-button painter"
+echo "painter: PaintBitmapPushButton and DrawBitmapPushButton in the 32-bit module, neither in the 64-bit one"
 echo "dialog_modules: ok"

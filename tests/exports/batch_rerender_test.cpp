@@ -115,6 +115,33 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   EXPECT_EQ(ListNativeFolder(folder)[0], "a z7z.z3z");
 }
 
+// The path code reads "\" as a separator: a listed name holding one would
+// have the batch load, save and rename a file of the parent folder.
+TEST(BatchRerender, SkipsNamesThatReachOutOfTheFolder) {
+  PreviewRun run;
+  ASSERT_EQ(run.result, 0);
+  const std::string folder = run.scratch.Native("set.v2");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  run.SavePreset("inside.kv7", 21);
+  ASSERT_EQ(rename((folder + "/inside.kv7").c_str(), (folder + "/..\\x z7z.kv7").c_str()), 0);
+  run.SavePreset("outside.kv7", 22);
+  const std::string parentFile = run.scratch.Native("x z7z.kv7");
+  ASSERT_EQ(rename((folder + "/outside.kv7").c_str(), parentFile.c_str()), 0);
+  const std::vector<std::string> parentNames = ListNativeFolder(run.scratch.path);
+  const Bytes inside = ReadNativeFile(folder + "/..\\x z7z.kv7");
+  const Bytes outside = ReadNativeFile(parentFile);
+  const ino_t outsideInode = InodeOf(parentFile);
+
+  RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
+
+  EXPECT_EQ(ListNativeFolder(run.scratch.path), parentNames);
+  EXPECT_EQ(ReadNativeFile(parentFile), outside);
+  EXPECT_EQ(InodeOf(parentFile), outsideInode) << "the parent's file was saved again";
+  EXPECT_EQ(ListNativeFolder(folder), std::vector<std::string>{"..\\x z7z.kv7"});
+  EXPECT_EQ(ReadNativeFile(folder + "/..\\x z7z.kv7"), inside);
+  EXPECT_EQ(run.result, 0);
+}
+
 TEST(BatchRerender, FinishedNamesCutInsideTheFileName) {
   struct Case {
     const char* name;

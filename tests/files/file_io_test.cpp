@@ -168,6 +168,8 @@ TEST_F(FileIoTest, SafeSaveReportsAWriteThatRunsOutOfRoom) {
 TEST_F(FileIoTest, PlatformFolderCalls) {
   WriteNativeFile(Native("a.kv7"), Bytes{1});
   WriteNativeFile(Native("b.kv7"), Bytes{2});
+  // A name holding a "\" is no file of this folder.
+  WriteNativeFile(Native("..\\c.kv7"), Bytes{3});
   ASSERT_TRUE(MakePlatformFolder(Portable("sub").c_str()));
   EXPECT_TRUE(MakePlatformFolder(Portable("sub").c_str()));
   chmod(Native("b.kv7").c_str(), 0444);

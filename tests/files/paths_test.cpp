@@ -76,6 +76,9 @@ TEST(Paths, FolderAndFileNameOfRecords) {
 
 using TempFolderTest = FilesTest;
 
+// The state folder under /tmp, in the portable form, for a TMPDIR that cannot be used.
+static std::string PrivateTmpFolder() { return ToPortablePath("/tmp/quillabrand-" + std::to_string(getuid()) + "/"); }
+
 TEST_F(TempFolderTest, IsAPrivateFolderUnderTmpdir) {
   PathRecord record;
   ASSERT_EQ(MakeTempPath(&record, "name"), 0);
@@ -95,21 +98,35 @@ TEST_F(TempFolderTest, RefusesAPlantedFolder) {
   ASSERT_EQ(symlink(other.c_str(), planted.c_str()), 0);
   PathRecord record;
   ASSERT_EQ(MakeTempPath(&record, "name"), 0);
-  EXPECT_STREQ(record.path, "C:\\Windows\\Temp\\name");
+  EXPECT_EQ(std::string(record.path), PrivateTmpFolder() + "name");
   ASSERT_EQ(unlink(planted.c_str()), 0);
   if (getuid() == 0) {  // a folder that another user owns
     ASSERT_EQ(mkdir(planted.c_str(), 0700), 0);
     ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
     ASSERT_EQ(MakeTempPath(&record, "name"), 0);
-    EXPECT_STREQ(record.path, "C:\\Windows\\Temp\\name");
+    EXPECT_EQ(std::string(record.path), PrivateTmpFolder() + "name");
   }
 }
 
-TEST_F(TempFolderTest, FallbackWhenThePlatformHasNoFolder) {
-  setenv("TMPDIR", "/nonexistent-qb-folder", 1);
+// Whatever TMPDIR holds, the state files never land in a folder taken
+// against the current one.
+TEST_F(TempFolderTest, FallsBackToThePrivateFolderUnderTmp) {
+  WriteNativeFile(Native("plain-file"), Bytes{1});
+  const std::string unusable[] = {"", "relative/folder", "/nonexistent-qb-folder", Native("plain-file"),
+                                  "/" + std::string(250, 'd')};
   PathRecord record;
+  for (const std::string& tmpdir : unusable) {
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    ASSERT_EQ(MakeTempPath(&record, "Quillabrand undo 0"), 0) << tmpdir;
+    EXPECT_EQ(std::string(record.path), PrivateTmpFolder() + "Quillabrand undo 0") << tmpdir;
+  }
+  unsetenv("TMPDIR");
   ASSERT_EQ(MakeTempPath(&record, "Quillabrand undo 0"), 0);
-  EXPECT_STREQ(record.path, "C:\\Windows\\Temp\\Quillabrand undo 0");
+  EXPECT_EQ(std::string(record.path), PrivateTmpFolder() + "Quillabrand undo 0");
+  struct stat info;
+  ASSERT_EQ(lstat(("/tmp/quillabrand-" + std::to_string(getuid())).c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 077, 0u);
   std::string tooLong(300, 'n');
   EXPECT_EQ(MakeTempPath(&record, tooLong.c_str()), 260);
   EXPECT_STREQ(record.path, "");

@@ -179,6 +179,8 @@ TEST(TextStrings, SmallFacilities) {
   char mac[] = "\x8E\xA5\xF0x";
   ConvertMacRomanToWindows(mac);
   EXPECT_STREQ(mac, "\xE9\x95\x01x");
+  ConvertWindowsToMacRoman(mac);  // the other direction does nothing
+  EXPECT_STREQ(mac, "\xE9\x95\x01x");
   char under[] = "a b c";
   SpacesToUnderscores(under);
   EXPECT_STREQ(under, "a_b_c");

@@ -14,6 +14,10 @@
 #include "ui/win32/activation_context.h"
 #include "ui/win32/small_dialogs_shared.h"
 #include "ui/win32/win32_dialog_support.h"
+#if !defined(_WIN64)
+#include "ui/control_table.h"
+#include "ui/win32/bitmap_push_button.h"
+#endif
 
 #if defined(_WIN64)
 #define QB_DIALOG_EXPORT
@@ -39,6 +43,21 @@ INT_PTR AnswerDialogMessage(HWND dialog, LONG_PTR result) {
   SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
   return TRUE;
 }
+
+#if !defined(_WIN64)
+// The 32-bit module's draw-item handling. It returns for push buttons
+// (kind 4), kind 5 (no control has it) and icon buttons (kind 7) before it
+// asks for kind 7, the kind the bitmap-button painter serves: the module
+// carries the painter, which never runs.
+INT_PTR OnDrawItem(HWND dialog, int controlId, const DRAWITEMSTRUCT* item) {
+  const ControlKind kind = GetControlKind(controlId);
+  if (kind == KindPushButton || kind == 5 || kind == KindIconButton) return 1;
+  // Asked of the table again: a test of `kind` would be folded away, and the
+  // painter with it.
+  if (IsIconButtonControl(controlId)) DrawBitmapPushButton(dialog, controlId, item);
+  return 1;
+}
+#endif
 
 // The procedure handed to the dialog call passes every message on unchanged.
 INT_PTR CALLBACK DudaderoForwarder(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,7 +87,11 @@ extern "C" INT_PTR CALLBACK DudaderoProc(HWND dialog, UINT message, WPARAM wPara
       // The logo draws its picture without a background.
       return reinterpret_cast<INT_PTR>(GetStockObject(HOLLOW_BRUSH));
     case WM_DRAWITEM:
+#if defined(_WIN64)
       return 1;  // no control of the dialog is owner-drawn
+#else
+      return OnDrawItem(dialog, static_cast<int>(wParam), reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+#endif
     case WM_COMMAND:
       OnDialogCommand(dialog, LOWORD(wParam), HIWORD(wParam));
       return 1;
