@@ -22,6 +22,7 @@
 namespace {
 
 constexpr float kThumbnailBias = 0.2f;
+constexpr float kCaptureBias = 0.5f;  // the image copy's
 constexpr float kIntermediateBias = 0.5f;
 constexpr int32_t kMaxMipHalvings = 3;
 constexpr int32_t kHalvingLimit = 100;
@@ -89,8 +90,8 @@ int32_t ReadHostSample(const uint8_t* pixel, int plane, PixelPath path) {
 
 int32_t SampleBytes(PixelPath path) { return path == PixelPath::Sixteen ? 2 : (path == PixelPath::Float ? 4 : 1); }
 
-// The captured square into the thumbnail; the 32-bit module resamples it to
-// its 88 x 88 array.
+// The captured square into the thumbnail. The 32-bit module has no image
+// copy: it resamples the square, whatever its size, to 88 x 88 for its array.
 void StoreCapturedSquare(PluginGlobals* globals, const ImageBuffer* square) {
   if (!IsSmallVariant()) {
     CopyImageBuffer(square, &globals->thumbnail);
@@ -98,7 +99,10 @@ void StoreCapturedSquare(PluginGlobals* globals, const ImageBuffer* square) {
   }
   TempImage small(globals);
   if (!small.Create(kSmallThumbnailSide, kSmallThumbnailSide)) return;
-  CopyImageBuffer(square, &small.buffer);
+  Rect from, to;
+  LevelZeroRect(square, &from);
+  LevelZeroRect(&small.buffer, &to);
+  ResampleImageRect(square, &small.buffer, from, to, kCaptureBias);
   CopyThumbnailFrom(globals, &small.buffer);
 }
 

@@ -11,6 +11,8 @@
 void CopyImageBuffer(const ImageBuffer* source, ImageBuffer* destination);
 // Fills destinationRect of the destination's level 0 from the whole source, read at
 // the level that the width ratio (less bias) picks; every written pixel is opaque.
+// The 32-bit module turns the source's unscaled values into bytes itself and
+// writes only into Rgba8 images.
 void ResampleImageRect(const ImageBuffer* source, ImageBuffer* destination, const Rect& sourceRect,
                        const Rect& destinationRect, float bias);
 // Copies one level into another of a buffer of the same pixel type.

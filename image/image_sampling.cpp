@@ -5,6 +5,7 @@
 
 #include "image/resample_kernels.h"
 #include "image/safe_convert.h"
+#include "sdk/module_variant.h"
 
 namespace {
 
@@ -80,12 +81,6 @@ void SampleTrilinear(const ImageBuffer* buffer, int32_t level, float fraction, f
                      float* b, float* a) {
   const int32_t type = buffer ? buffer->pixelType : -1;
   switch (type) {
-    case Grey8: {
-      const float grey = SampleTrilinearGrey8(buffer, level, fraction, u, v);
-      *r = *g = *b = grey;
-      *a = 255.0f;
-      break;
-    }
     case Rgba8:
       SampleTrilinearRgba8(buffer, level, fraction, u, v, r, g, b, a);
       break;
@@ -95,6 +90,14 @@ void SampleTrilinear(const ImageBuffer* buffer, int32_t level, float fraction, f
     case RgbaFloat:
       SampleTrilinearRgbaFloat(buffer, level, fraction, u, v, r, g, b, a);
       break;
+    case Grey8:
+      // The 32-bit module's one trilinear read knows the four-channel types only.
+      if (GetModuleVariant() != ModuleVariant32) {
+        *r = *g = *b = SampleTrilinearGrey8(buffer, level, fraction, u, v);
+        *a = 255.0f;
+        break;
+      }
+      [[fallthrough]];
     default:
       *r = *g = *b = *a = 0.0f;
       break;

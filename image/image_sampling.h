@@ -26,7 +26,8 @@ void SampleTrilinearRgba16(const ImageBuffer* buffer, int32_t level, float fract
                            float* g, float* b, float* a);
 void SampleTrilinearRgbaFloat(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, float* r,
                               float* g, float* b, float* a);
-// By pixel type; Grey8 gives the grey in r, g, b and 255 in a; other types zeros.
+// By pixel type, unscaled; Grey8 gives the grey in r, g, b and 255 in a (zeros
+// in the 32-bit module); other types zeros.
 void SampleTrilinear(const ImageBuffer* buffer, int32_t level, float fraction, float u, float v, float* r, float* g,
                      float* b, float* a);
 // SampleTrilinear times the reciprocal full scale.

@@ -7,6 +7,7 @@
 #include "image/pixel_accessors.h"
 #include "image/safe_convert.h"
 #include "image/tile_addressing.h"
+#include "sdk/module_variant.h"
 
 namespace {
 
@@ -47,6 +48,28 @@ float WeightedDistance(float a, float b, int32_t size) {
   return d * float(size);
 }
 
+// The 32-bit module's own codes 4 and 5.
+constexpr int32_t kWrapAsBufferWraps = 4;
+constexpr int32_t kOlderBrickMirror = 5;
+
+// The 32-bit module knows five edge modes; given in the 64-bit module's
+// codes, with 0 for a mode that leaves the point as it is.
+int32_t EdgeModeOf32BitModule(int32_t edgeMode, const ImageBuffer* buffer) {
+  switch (edgeMode) {
+    case EdgeTransparent:
+    case EdgeClampAndBlur:
+    case EdgeClamp:
+      return edgeMode;
+    case kWrapAsBufferWraps:
+      if (buffer && buffer->wrapMode == WrapModeXY) return EdgeWrapUV;
+      return buffer && buffer->wrapMode == WrapModeX ? EdgeWrapU : 0;
+    case kOlderBrickMirror:
+      return EdgeBrickMirror;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 float WrapUnit(float x) {
@@ -56,6 +79,7 @@ float WrapUnit(float x) {
 
 int32_t ApplyEdgeMode(float* u, float* v, float* level, int32_t edgeMode, const ImageBuffer* buffer) {
   if (*u >= 0.0f && *u <= 1.0f && *v >= 0.0f && *v < 1.0f) return 0;
+  if (GetModuleVariant() == ModuleVariant32) edgeMode = EdgeModeOf32BitModule(edgeMode, buffer);
   switch (edgeMode) {
     case EdgeTransparent:
       return 1;
@@ -584,10 +608,12 @@ float FastLog2(float x) {
   if (!(x > 1.0f)) return 0.0f;
   uint32_t bits;
   std::memcpy(&bits, &x, 4);
-  const float e = float(int32_t((bits >> 23) & 255u));
+  const int32_t e = int32_t((bits >> 23) & 255u);
   const float m = float(bits & 0x7FFFFFu) / 8388608.0f;
   const float centred = m - 0.5f;
-  return e - 126.9f + m - 0.4f * (centred * centred);
+  // e - 126.9 taken as (e - 127) + 0.1: 0.4f * 0.25f is exactly 0.1f, so a
+  // power of two (m = 0) comes out whole.
+  return float(e - 127) + ((0.1f + m) - 0.4f * (centred * centred));
 }
 
 float Log2Small(int32_t n) {

@@ -103,13 +103,13 @@ TEST(SamplingKit, FootprintAndAnisotropicReadsOfAFlatImage) {
   ASSERT_TRUE(MakeImage(&image, 64, 64, Rgba8));
   FillChannels(&image.buffer, 0, 51, 102, 153, 255);
   RebuildAllMipLevels(&image.buffer);
-  // FastLog2 is close to, not exactly, a whole number at powers of two.
-  EXPECT_NEAR(FootprintLevel(4.0f, 1.0f, 1.0f, 4.0f, &image.buffer), 2.0f, 1e-5f);
+  // FastLog2 is exact at powers of two.
+  EXPECT_EQ(FootprintLevel(4.0f, 1.0f, 1.0f, 4.0f, &image.buffer), 2.0f);
   EXPECT_EQ(FootprintLevel(0.5f, 0.5f, 0.5f, 0.5f, &image.buffer), 0.0f);
   FootprintLevelCache cache{0, false};
   UnitRgba c = SampleFootprint(0.0625f, 0.0f, 0.0f, 0.0625f, 0.5f, 0.5f, NeighboursBoth, &image.buffer, &cache);
   EXPECT_TRUE(cache.valid);
-  EXPECT_EQ(cache.level, 1);  // 4 texels: just under level 2, truncated
+  EXPECT_EQ(cache.level, 2);  // 4 texels
   EXPECT_FLOAT_EQ(c.g, 102.0f / 255.0f);
   const float probes[][4] = {{0.2f, 0.0f, 0.0f, 0.01f}, {0.01f, 0.0f, 0.0f, 0.01f}, {0.05f, 0.02f, 0.0f, 0.03f}};
   for (const auto& p : probes) {
@@ -127,7 +127,7 @@ TEST(SamplingKit, FootprintAndAnisotropicReadsOfAFlatImage) {
   cache = FootprintLevelCache{0, false};
   // 4 texels across, none down: s = (0 - 4) / 2 + 4 = 2.
   EXPECT_EQ(ChooseFootprintLevel(0.5625f, 0.5f, -1.0f, -1.0f, 0.5f, 0.5f, &image.buffer, 0.0f, &cache), 1);
-  EXPECT_NEAR(ComputeFootprintLevel(0.5625f, 0.5f, -1.0f, -1.0f, 0.5f, 0.5f, &image.buffer), 1.0f, 1e-5f);
+  EXPECT_EQ(ComputeFootprintLevel(0.5625f, 0.5f, -1.0f, -1.0f, 0.5f, 0.5f, &image.buffer), 1.0f);
   EXPECT_EQ(ComputeFootprintLevel(-1.0f, 0.5f, -1.0f, -1.0f, 0.5f, 0.5f, &image.buffer), 0.0f);
   const UnitRgba t = SampleTrilinearWithEdgeMode(1, 0.5f, 1.5f, -0.5f, &image.buffer);
   EXPECT_NEAR(t.r, 51.0f / 255.0f, 1e-6f);
@@ -180,7 +180,7 @@ TEST(SamplingKit, ResampleReduceBandKeepsAFlatLevel) {
 TEST(SamplingKit, SmallRoutines) {
   const float lx[] = {0.5f, 1.0f, 2.0f, 4.0f, 1024.0f};
   const float ly[] = {0.0f, 0.0f, 1.0f, 2.0f, 10.0f};
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(FastLog2(lx[i]), ly[i], 1e-5f) << lx[i];
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(FastLog2(lx[i]), ly[i]) << lx[i];
   EXPECT_NEAR(FastLog2(3.0f), std::log2(3.0f), 0.02f);
   EXPECT_EQ(Log2Small(-4), 0.0f);
   EXPECT_EQ(Log2Small(1), 0.0f);
