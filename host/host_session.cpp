@@ -79,6 +79,15 @@ void PrepareFilterRecord(HostSession& s) {
   s.platform.hwnd = s.hostWindow;
   r.platformData = &s.platform;
   r.filterCase = r.haveMask ? filterCaseFlatImageWithSelection : filterCaseFlatImageNoSelection;
+  if (s.transparency == LayerTransparency::Editable) {
+    r.filterCase = r.haveMask ? filterCaseEditableTransparencyWithSelection : filterCaseEditableTransparencyNoSelection;
+    r.inLayerPlanes = r.outLayerPlanes = static_cast<int16_t>(r.planes - 1);
+    r.inTransparencyMask = r.outTransparencyMask = 1;
+  } else if (s.transparency == LayerTransparency::Protected) {
+    r.filterCase =
+        r.haveMask ? filterCaseProtectedTransparencyWithSelection : filterCaseProtectedTransparencyNoSelection;
+    r.inLayerPlanes = r.outLayerPlanes = r.planes;
+  }
   r.dummyPlaneValue = -1;
   r.supportsPadding = 1;
   r.inputPadding = r.outputPadding = r.maskPadding = plugInWantsEdgeReplication;

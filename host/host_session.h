@@ -70,11 +70,19 @@ struct DescriptorReader {
   DescriptorKeyID* keys = nullptr;  // the plug-in's key list; read keys become 'null'
 };
 
+// The document as a flat image (filter cases 1 and 2) or as a layer with
+// transparency (cases 4 to 7). An editable layer's image carries its
+// transparency as its last plane, after the colour planes, and the plug-in
+// may write it; a protected layer's transparency stays with the host (in the
+// image's alpha, if anywhere) and the plug-in sees the colour planes only.
+enum class LayerTransparency : int8_t { None, Editable, Protected };
+
 struct HostSession {
   PluginEntryProc entry = nullptr;
   HostImage source;                // the document as the run found it
   HostImage result;                // the document the run writes
   std::vector<uint8_t> selection;  // 8-bit selection mask, empty when none
+  LayerTransparency transparency = LayerTransparency::None;
   Rect filterRect{};
   uint32_t hostSig = FourCharCode("8BIM");
   int16_t playInfo = plugInDialogDontDisplay;

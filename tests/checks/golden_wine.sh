@@ -2,8 +2,9 @@
 # The renders pinned by tests/golden come out byte for byte the same from the
 # native module (qbhost + Quillabrand64.so) and from the 64-bit Windows module
 # under Wine (qbhost.exe + Quillabrand64.8bf): every shape, stripe kind and
-# merge kind, several glue modes, complexity and zoom extremes, grey and
-# 16-bit images, on one generated 256 x 256 pattern.
+# merge kind, several glue modes, complexity and zoom extremes, grey, 16-bit
+# and float images, on one generated 256 x 256 pattern; and the bytes of every
+# render from the Windows module match the golden test's hashes.
 set -euo pipefail
 
 : "${QB_SOURCE:?QB_SOURCE is not set}"
@@ -14,7 +15,8 @@ python=${QB_PYTHON:-python3}
 out=${QB_CHECK_OUT:-$(mktemp -d)}
 export WINEDEBUG=${WINEDEBUG:--all}
 
-for f in "$QB_NATIVE/qbhost" "$QB_NATIVE/Quillabrand64.so" "$QB_WIN64/qbhost.exe" "$QB_WIN64/Quillabrand64.8bf" "$wine"; do
+for f in "$QB_NATIVE/qbhost" "$QB_NATIVE/Quillabrand64.so" "$QB_WIN64/qbhost.exe" "$QB_WIN64/Quillabrand64.8bf" \
+  "$QB_WIN64/tests/win/golden_probe.exe" "$wine"; do
   if [[ ! -f $f ]]; then
     echo "missing $f: build the native and Windows 64-bit trees first (scripts/build.sh native win64)"
     exit 1
@@ -52,6 +54,8 @@ cases=(
   "circles_full_colour|--set shape=1 --set merge=4 --set color=100 --set doublure=100 --set hue=0 --set complexity=100 --set seed=2000 --set glue=9"
   "grey_image|--mode gray --set shape=6 --set merge=1 --set complexity=50 --set seed=42 --set glue=3"
   "deep_image|--mode rgb48 --set shape=4 --set stripekind=3 --set complexity=100 --set seed=99 --set glue=25"
+  "grey16_image|--mode gray16 --set shape=2 --set stripekind=4 --set merge=3 --set complexity=80 --set seed=1500 --set glue=12"
+  "grey32_image|--mode gray32 --set shape=5 --set stripekind=2 --set merge=2 --set color=70 --set complexity=60 --set seed=321 --set glue=7"
 )
 
 mkdir -p "$out/tmp"
@@ -82,6 +86,17 @@ for c in "${cases[@]}"; do
     failed+=("$name")
   fi
 done
+
+# The PNGs hold 32-bit float images at 16 bits: the probe compares every
+# output byte of the Windows module with the golden test's hashes.
+probe=$QB_WIN64/tests/win/golden_probe.exe
+if "$wine" "$probe" "Z:$QB_WIN64/Quillabrand64.8bf" | tr -d '\r' >"$out/probe.out" &&
+  grep -qx "golden_probe: ok" "$out/probe.out"; then
+  echo "golden hashes: the Windows module matches every one"
+else
+  echo "golden hashes: the Windows module differs: $(grep -v ': 0x' "$out/probe.out" | tr '\n' ' ')"
+  failed+=("golden_probe")
+fi
 
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "golden_wine: ${#failed[@]} of ${#cases[@]} renders differ or failed: ${failed[*]}"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/selector_dispatch.h"
@@ -408,4 +409,67 @@ TEST(WholeImage, AbortEndsTheRenderWithCancelAndRestores) {
   EXPECT_EQ(block->slots[Slot::renderTarget], 1);
   EXPECT_EQ(run.session.record.inRect.bottom, tileBefore.bottom);
   FreeImageBuffer(&work->offscreenImage);
+}
+
+// The copy of the host's pixels for every image kind and filter case: grey
+// into red, green and blue, alpha from an editable layer's transparency plane
+// and full otherwise (a protected layer's transparency is the host's).
+TEST(WholeImage, CopyOfEveryImageKindAndFilterCase) {
+  struct Case {
+    LayerTransparency transparency;
+    bool selection;
+    int16_t filterCase;
+  };
+  const Case cases[] = {
+      {LayerTransparency::None, false, 1},     {LayerTransparency::None, true, 2},
+      {LayerTransparency::Editable, false, 4}, {LayerTransparency::Editable, true, 5},
+      {LayerTransparency::Protected, false, 6}, {LayerTransparency::Protected, true, 7},
+  };
+  const int32_t width = 23, height = 9;
+  const Rect rect{2, 3, 9, 23};  // the copy starts at the filter origin
+  const int32_t copyWidth = rect.right - rect.left, copyHeight = rect.bottom - rect.top;
+  for (int16_t mode : {int16_t(3), int16_t(1), int16_t(11), int16_t(10), int16_t(16), int16_t(17)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", filter case " + std::to_string(c.filterCase));
+      const HostImage flat = PatternImage(width, height, mode);
+      const bool editable = c.transparency == LayerTransparency::Editable;
+      const HostImage image = editable ? WithTransparencyPlane(flat) : flat;
+      std::vector<uint8_t> selection;
+      if (c.selection) selection.assign(size_t(width) * height, 255);
+      StartedRun run(image, rect, c.transparency, selection);
+      ASSERT_NE(run.globals, nullptr);
+      EXPECT_EQ(run.session.record.filterCase, c.filterCase);
+      EXPECT_EQ(HasEditableTransparency(run.globals), editable);
+      WorkBlock* work = run.globals->workBlock;
+      AttachImageBuffer(&work->offscreenImage, run.globals, &work->kernelTables);
+      ASSERT_TRUE(CreateImageBuffer(&work->offscreenImage, copyWidth, copyHeight, GetHostPixelType(run.globals),
+                                    WrapModeClamp, false));
+      CopyHostImageToBuffer(&work->offscreenImage, run.globals);
+      ASSERT_EQ(run.result, noErr);
+
+      const int32_t bytes = SampleBytes(image);
+      const bool colour = flat.planes == 3;
+      // A sample as the buffer holds it: the value, or a float's bits.
+      auto sample = [&](int32_t x, int32_t y, int32_t plane) {
+        const uint8_t* at = &image.samples[(PixelIndex(image, y, x) + plane) * bytes];
+        int32_t v = 0;
+        std::memcpy(&v, at, bytes);
+        return v;
+      };
+      const float one = 1.0f;
+      int32_t full = bytes == 1 ? 255 : bytes == 2 ? 32768 : 0;
+      if (bytes == 4) std::memcpy(&full, &one, 4);
+      for (int32_t y = 0; y < copyHeight; ++y) {
+        for (int32_t x = 0; x < copyWidth; ++x) {
+          const int32_t hx = x + rect.left, hy = y + rect.top;
+          const int32_t expected[4] = {sample(hx, hy, 0), sample(hx, hy, colour ? 1 : 0),
+                                       sample(hx, hy, colour ? 2 : 0), editable ? sample(hx, hy, flat.planes) : full};
+          int32_t got[4];
+          GetPixelChannels(x, y, &work->offscreenImage, 0, &got[0], &got[1], &got[2], &got[3]);
+          for (int ch = 0; ch < 4; ++ch) ASSERT_EQ(got[ch], expected[ch]) << x << "," << y << " channel " << ch;
+        }
+      }
+      FreeImageBuffer(&work->offscreenImage);
+    }
+  }
 }

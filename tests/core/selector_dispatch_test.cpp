@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/host_session.h"
+#include "host/host_settings.h"
 #include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "render/run_buffers.h"
 #include "sdk/host_kit.h"
 #include "sdk/module_variant.h"
+#include "tests/support/started_run.h"
 
 namespace {
 void QB_HOSTCALL TestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
@@ -238,4 +242,62 @@ TEST_F(DispatchFixture, EveryCallRefreshesTheModuleInstance) {
   SetModuleInstance(nullptr);
   Call(SelectorAbout);
   EXPECT_NE(GetModuleInstance(), nullptr);
+}
+
+// A layer filtered through the host: its colour comes out as a flat image's
+// of the same pixels; an editable layer's transparency becomes opaque where
+// the filter writes, a protected one is never handed to the plug-in.
+TEST(FilterRunOfALayer, ColourAsFlatTransparencyOpaqueWhereWritten) {
+  const int32_t width = 16, height = 6;
+  std::vector<uint8_t> leftHalf(size_t(width) * height, 0);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width / 2; ++x) leftHalf[size_t(y) * width + x] = 255;
+  auto run = [&](const HostImage& image, LayerTransparency transparency, const std::vector<uint8_t>& selection) {
+    HostSession session;
+    OpenHostDocument(session, image, TestEntry);
+    session.transparency = transparency;
+    session.selection = selection;
+    for (const char* setting : {"glue=difference", "seed=5", "shape=3"}) {
+      std::string problem;
+      EXPECT_TRUE(PutSettingText(setting, session.playDescriptor, problem)) << problem;
+    }
+    session.hasPlayDescriptor = true;
+    const FilterRunOutcome outcome = RunFilter(session, false);
+    EXPECT_EQ(outcome.result, noErr) << outcome.hostError;
+    return session.result;
+  };
+  for (int16_t mode : {int16_t(3), int16_t(1), int16_t(11), int16_t(10), int16_t(16), int16_t(17)}) {
+    for (LayerTransparency transparency : {LayerTransparency::Editable, LayerTransparency::Protected}) {
+      for (bool selected : {false, true}) {
+        const bool editable = transparency == LayerTransparency::Editable;
+        SCOPED_TRACE("mode " + std::to_string(mode) + (editable ? " editable" : " protected") +
+                     (selected ? " with selection" : ""));
+        const HostImage flat = PatternImage(width, height, mode);
+        const HostImage layer = editable ? WithTransparencyPlane(flat) : flat;
+        const std::vector<uint8_t> selection = selected ? leftHalf : std::vector<uint8_t>{};
+        const HostImage flatOut = run(flat, LayerTransparency::None, selection);
+        const HostImage layerOut = run(layer, transparency, selection);
+        ASSERT_EQ(layerOut.planes, layer.planes);
+        const int32_t bytes = SampleBytes(flat);
+        const float one = 1.0f;
+        const uint16_t full16 = 32768;
+        const uint8_t full8 = 255;
+        const void* full = bytes == 1 ? static_cast<const void*>(&full8)
+                                      : bytes == 2 ? static_cast<const void*>(&full16) : &one;
+        for (int32_t y = 0; y < height; ++y) {
+          for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* colour = &layerOut.samples[PixelIndex(layerOut, y, x) * bytes];
+            ASSERT_EQ(0, std::memcmp(colour, &flatOut.samples[PixelIndex(flatOut, y, x) * bytes],
+                                     size_t(flat.planes) * bytes))
+                << x << "," << y;
+            if (!editable) continue;
+            const bool written = !selected || leftHalf[size_t(y) * width + x] == 255;
+            const uint8_t* before = &layer.samples[(PixelIndex(layer, y, x) + flat.planes) * bytes];
+            ASSERT_EQ(0, std::memcmp(colour + size_t(flat.planes) * bytes, written ? full : before, bytes))
+                << "transparency at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }

@@ -14,6 +14,7 @@
 #include "files/jpeg_files.h"
 #include "files/metadata_blocks.h"
 #include "files/psd_export.h"
+#include "host/host_settings.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
 #include "render/whole_image_render.h"
@@ -246,6 +247,69 @@ TEST(PsdExport, LayerChannelsAreTheWholeImageRender) {
     }
   }
   FreeImageBuffer(&work->offscreenImage);
+}
+
+// Exports from grey, 16-bit grey and float grey images: the copy of the
+// host's grey into red, green and blue shows in the layer. Red is the grey
+// image's filter run (its effect turned grey first); green and blue blend the
+// effect's own green and blue over the grey, as the run of a colour image
+// whose three channels hold that grey. Float exports write the effect itself.
+TEST(PsdExport, LayerOfGreyImagesOfEveryDepth) {
+  struct Case {
+    int16_t grey, colour;
+    int32_t bytes;
+  };
+  const int32_t width = 19, height = 11;
+  const size_t pixels = size_t(width) * height;
+  auto filtered = [](const HostImage& image) {
+    HostSession session;
+    OpenHostDocument(session, image, PluginEntryInProcess);
+    for (const char* setting : {"glue=difference", "seed=5"}) {
+      std::string problem;
+      EXPECT_TRUE(PutSettingText(setting, session.playDescriptor, problem)) << problem;
+    }
+    session.hasPlayDescriptor = true;
+    EXPECT_EQ(RunFilter(session, false).result, noErr);
+    return session.result;
+  };
+  for (const Case& c : {Case{1, 3, 1}, Case{10, 11, 2}, Case{17, 16, 4}}) {
+    SCOPED_TRACE(c.grey);
+    const HostImage grey = PatternImage(width, height, c.grey);
+    HostImage colour = MakeHostImage(width, height, c.colour);
+    for (size_t i = 0; i < pixels * 3; ++i)
+      std::memcpy(&colour.samples[i * c.bytes], &grey.samples[i / 3 * c.bytes], c.bytes);
+    const HostImage greyOut = filtered(grey), colourOut = filtered(colour);
+
+    StartedRun run(grey, Rect{0, 0, int16_t(height), int16_t(width)});
+    ASSERT_NE(run.globals, nullptr);
+    run.Block()->slots[Slot::glue] = 4;  // difference
+    run.Block()->slots[Slot::randomSeed] = 5;
+    int16_t result = -1;
+    const Bytes file = ExportToBytes(run, "grey.psd", &result);
+    ASSERT_EQ(result, 0);
+    const PsdLayout psd = ParsePsd(file);
+    ASSERT_EQ(psd.depth, 8 * c.bytes);
+    const size_t channels = psd.layerSection + (c.bytes == 1 ? 4 : 32) + 2 + 114;
+    const size_t plane = pixels * c.bytes + 2;
+    // A host sample as the layer stores it: 16-bit doubled, 32768 as 65535;
+    // floats as their bits.
+    auto layerSample = [&](const HostImage& image, size_t index) -> uint32_t {
+      uint32_t v = 0;
+      std::memcpy(&v, &image.samples[index * c.bytes], c.bytes);
+      return c.bytes == 2 ? (v >= 32768 ? 65535 : v * 2) : v;
+    };
+    auto fileSample = [&](int ch, size_t i) -> uint32_t {
+      const size_t at = channels + ch * plane + 2 + i * c.bytes;
+      return c.bytes == 1 ? file[at] : c.bytes == 2 ? Be16(file, at) : Be32(file, at);
+    };
+    const uint32_t opaque = c.bytes == 1 ? 255 : c.bytes == 2 ? 65535 : 0x3F800000;
+    for (size_t i = 0; i < pixels; ++i) {
+      ASSERT_EQ(fileSample(0, i), opaque) << i;
+      ASSERT_EQ(fileSample(1, i), layerSample(greyOut, i)) << "red " << i;
+      ASSERT_EQ(fileSample(2, i), layerSample(colourOut, i * 3 + 1)) << "green " << i;
+      ASSERT_EQ(fileSample(3, i), layerSample(colourOut, i * 3 + 2)) << "blue " << i;
+    }
+  }
 }
 
 // Transparent pixels flatten over the 8 x 8 checkerboard; 16-bit samples are doubled.

@@ -107,6 +107,42 @@ TEST_F(HostSessionTest, CommitsOutputUnderTheSelectionMask) {
   EXPECT_EQ(session.result.samples, expected);
 }
 
+// A layer's transparency: an editable one is the image's last plane, handed
+// out and written back like the colour planes; a protected one is not handed.
+TEST_F(HostSessionTest, HandsALayerTheFilterCaseOfItsTransparency) {
+  struct Case {
+    LayerTransparency transparency;
+    bool selection;
+    int16_t filterCase, planes, layerPlanes, transparencyMask;
+  };
+  const Case cases[] = {
+      {LayerTransparency::Editable, false, filterCaseEditableTransparencyNoSelection, 2, 1, 1},
+      {LayerTransparency::Editable, true, filterCaseEditableTransparencyWithSelection, 2, 1, 1},
+      {LayerTransparency::Protected, false, filterCaseProtectedTransparencyNoSelection, 1, 1, 0},
+      {LayerTransparency::Protected, true, filterCaseProtectedTransparencyWithSelection, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filterCase);
+    HostImage image = PatternImage(plugInModeGrayScale, 3, 2);
+    if (c.transparency == LayerTransparency::Editable) {
+      image.planes = 2;  // grey and transparency
+      image.samples = {10, 200, 20, 210, 30, 220, 40, 230, 50, 240, 60, 250};
+    }
+    HostSession session;
+    OpenHostDocument(session, image, FakeFilterEntry);
+    session.transparency = c.transparency;
+    if (c.selection) session.selection.assign(6, 255);
+    ASSERT_EQ(RunFilter(session, false).result, noErr);
+    EXPECT_EQ(session.record.filterCase, c.filterCase);
+    EXPECT_EQ(session.record.planes, c.planes);
+    EXPECT_EQ(session.record.inLayerPlanes, c.layerPlanes);
+    EXPECT_EQ(session.record.outLayerPlanes, c.layerPlanes);
+    EXPECT_EQ(session.record.inTransparencyMask, c.transparencyMask);
+    EXPECT_EQ(session.record.outTransparencyMask, c.transparencyMask);
+    EXPECT_EQ(session.result.samples, Inverted(image).samples);
+  }
+}
+
 TEST_F(HostSessionTest, KeepsHandlesAcrossRunsAndRefiltersTheResult) {
   HostSession session;
   HostImage image = PatternImage(plugInModeRGBColor, 5, 4);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "records/plugin_records.h"
 #include "core/selector_dispatch.h"
@@ -44,6 +46,10 @@ inline PluginGlobals* StopInsideStart(HostSession& session, int16_t* result) {
 // the 32-bit modes).
 HostImage PatternImage(int32_t width, int32_t height, int16_t mode);
 
+// The image as an editable layer: a transparency plane after its colour
+// planes, with a pattern of its own in the image's sample range.
+HostImage WithTransparencyPlane(const HostImage& image);
+
 // A document opened in a session of its own and stopped inside Start, with a
 // scratch folder as the temporary folder for the length of the run.
 struct StartedRun {
@@ -53,6 +59,10 @@ struct StartedRun {
   int16_t result = 0;
 
   StartedRun(const HostImage& image, Rect filterRect);
+  // The document as a layer of that transparency, with a selection (one
+  // byte a pixel) when one is given.
+  StartedRun(const HostImage& image, Rect filterRect, LayerTransparency transparency,
+             std::vector<uint8_t> selection = {});
   ~StartedRun();
   StartedRun(const StartedRun&) = delete;
   StartedRun& operator=(const StartedRun&) = delete;
