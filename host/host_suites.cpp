@@ -116,6 +116,7 @@ int32_t QB_HOSTCALL HostBufferSpace() { return kHostSpace; }
 Boolean QB_HOSTCALL HostAbort() {
   HostSession& s = *gActiveSession;
   ++s.abortCalls;
+  if (s.userAsksToStop && s.userAsksToStop()) return true;
   return s.failures.abortAfter >= 0 && s.abortCalls > s.failures.abortAfter;
 }
 
