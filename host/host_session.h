@@ -167,6 +167,10 @@ size_t CountLiveBuffers(const HostSession& session);
 HostSession* ActiveHostSession();
 void SetActiveHostSession(HostSession* session);
 
+// Ends the command line's bar, when one is shown: full for a completed run,
+// where it stopped otherwise.
+void EndProgressBar(HostSession& session, bool completed);
+
 // Builds the FilterRecord and its suites from the session's state.
 void PrepareFilterRecord(HostSession& session);
 

@@ -212,6 +212,14 @@ void DisposeSessionHandle(HostSession& session, Handle handle) {
   DisposeBlock(session, session.handles, handle);
 }
 
+void EndProgressBar(HostSession& s, bool completed) {
+  if (s.barShown < 0) return;
+  // The plug-in reports every 32nd row, so its last call can lie well short
+  // of the end: a completed run fills the bar.
+  if (completed) DrawProgressBar(s, 1, 1);
+  std::fprintf(stderr, "\n");
+}
+
 size_t CountLiveHandles(const HostSession& session) { return session.handles.size(); }
 size_t CountLiveBuffers(const HostSession& session) { return session.buffers.size(); }
 
