@@ -164,6 +164,13 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& why) {
     if (!ok) why = "close takes about, info or progress";
     return ok;
   }
+  if (verb == "abort") {
+    a.verb = ScriptVerb::Abort;
+    const bool ok = n == 3 && w[1] == "progress" && ParseNumber(w[2], a.number) && a.number <= 100;
+    if (ok) a.which = w[1];
+    if (!ok) why = "abort takes progress and a percent, 0 to 100";
+    return ok;
+  }
   if (verb == "press") {
     a.verb = ScriptVerb::Press;
     const bool ok =

@@ -23,6 +23,9 @@
 //   close about|info|progress
 //                           close the about box, the info picture or the
 //                           progress dialog (waits for it to appear)
+//   abort progress N        once the progress dialog shows N % or more, the
+//                           host's next abort test answers yes, as an
+//                           editor's does when its user stops the export
 //   press about|info|psd|file ID
 //                           press button ID of a small dialog (waits for it)
 //   snap about|info|psd|file FILE.png
@@ -33,7 +36,23 @@
 #include <string>
 #include <vector>
 
-enum class ScriptVerb { Type, Select, Click, Drag, Hover, Key, Wait, Shot, Print, File, Psd, Close, Snap, Press };
+enum class ScriptVerb {
+  Type,
+  Select,
+  Click,
+  Drag,
+  Hover,
+  Key,
+  Wait,
+  Shot,
+  Print,
+  File,
+  Psd,
+  Close,
+  Snap,
+  Press,
+  Abort
+};
 enum class ScriptPrint { Control, Settings, Counts, Rect };
 
 struct ScriptAction {
@@ -41,14 +60,14 @@ struct ScriptAction {
   int32_t line = 0;    // 1-based line of the script
   int32_t id = -1;     // the control; psd: the radio (10 same, 11 proportions, 12 custom)
   std::string text;    // type: the text; shot, file, snap: the file
-  int32_t number = 0;  // select: the item; wait: milliseconds
+  int32_t number = 0;  // select: the item; wait: milliseconds; abort: the percent
   bool right = false;
   bool control = false;
   bool doubleClick = false;
   int32_t x1 = 0, x2 = 0, y = -1;  // drag; y -1: the control's middle
   bool escape = false;             // key: escape, else enter
   ScriptPrint print = ScriptPrint::Control;
-  std::string which;                // close, snap, press: about, info, psd or file
+  std::string which;                // close, snap, press: about, info, psd or file; abort: progress
   bool cancel = false;              // file, psd: press Cancel
   int32_t pick = 0;                 // file pick: the item, 0 none
   int32_t width = -1, height = -1;  // psd: the size to type, -1 none

@@ -2,7 +2,6 @@
 // editor runs it.
 #include "host/host_session.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -117,7 +116,7 @@ FilterRunOutcome RunFilter(HostSession& s, bool withParameters) {
     s.pending = PendingOutput{};
     s.result = s.source;  // a failed or cancelled run leaves the document as it was
   }
-  if (s.barShown >= 0) std::fprintf(stderr, "\n");
+  EndProgressBar(s, ok);
   SetActiveHostSession(nullptr);
   return outcome;
 }

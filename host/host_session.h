@@ -121,6 +121,9 @@ struct HostSession {
   // plug-in gave (the dialog host sets it); null: nothing is drawn.
   void (*drawOnDevice)(void* context, int32_t dstRow, int32_t dstCol, int32_t width, int32_t height,
                        const std::vector<uint8_t>& bgrRows) = nullptr;
+  // Whether the user has asked to stop, asked at each abort test (the dialog
+  // host sets it); null: nobody can.
+  bool (*userAsksToStop)() = nullptr;
   int32_t abortCalls = 0;
   int32_t advanceStateCalls = 0;
   int32_t badDisposes = 0;  // handles or buffers disposed that the host never gave
@@ -171,6 +174,10 @@ size_t CountLiveBuffers(const HostSession& session);
 // plug-in): set while a selector runs.
 HostSession* ActiveHostSession();
 void SetActiveHostSession(HostSession* session);
+
+// Ends the command line's bar, when one is shown: full for a completed run,
+// where it stopped otherwise.
+void EndProgressBar(HostSession& session, bool completed);
 
 // Builds the FilterRecord and its suites from the session's state.
 void PrepareFilterRecord(HostSession& session);

@@ -116,6 +116,7 @@ int32_t QB_HOSTCALL HostBufferSpace() { return kHostSpace; }
 Boolean QB_HOSTCALL HostAbort() {
   HostSession& s = *gActiveSession;
   ++s.abortCalls;
+  if (s.userAsksToStop && s.userAsksToStop()) return true;
   return s.failures.abortAfter >= 0 && s.abortCalls > s.failures.abortAfter;
 }
 
@@ -209,6 +210,14 @@ SessionBlock* FindSessionHandle(HostSession& session, Handle handle) { return Fi
 void DisposeSessionHandle(HostSession& session, Handle handle) {
   if (handle == session.offeredDescriptor) session.offeredDescriptor = nullptr;
   DisposeBlock(session, session.handles, handle);
+}
+
+void EndProgressBar(HostSession& s, bool completed) {
+  if (s.barShown < 0) return;
+  // The plug-in reports every 32nd row, so its last call can lie well short
+  // of the end: a completed run fills the bar.
+  if (completed) DrawProgressBar(s, 1, 1);
+  std::fprintf(stderr, "\n");
 }
 
 size_t CountLiveHandles(const HostSession& session) { return session.handles.size(); }

@@ -11,11 +11,13 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <utility>
 
 #include "records/plugin_records.h"
+#include "resources/resource_ids.h"
 #include "host/dialog_host.h"
 #include "host/host_session.h"
 #include "host/host_settings.h"
@@ -203,7 +205,9 @@ HWND SmallDialog(const std::string& which) {
 std::string SmallDialogOf(const ScriptAction& a) {
   if (a.verb == ScriptVerb::File) return "file";
   if (a.verb == ScriptVerb::Psd) return "psd";
-  if (a.verb == ScriptVerb::Close || a.verb == ScriptVerb::Snap || a.verb == ScriptVerb::Press) return a.which;
+  if (a.verb == ScriptVerb::Close || a.verb == ScriptVerb::Snap || a.verb == ScriptVerb::Press ||
+      a.verb == ScriptVerb::Abort)
+    return a.which;
   return "";
 }
 
@@ -469,6 +473,23 @@ void FailScript(int32_t line, const std::string& why) {
   gPlayer.next = gPlayer.actions.size();
 }
 
+// The host's abort test plays `abort progress N`: the export renders inside
+// the progress dialog's timer message, so no tick runs until it ends.
+bool ScriptAsksToStop() {
+  if (gPlayer.failed || !gPlayer.steps.empty() || gPlayer.next >= gPlayer.actions.size()) return false;
+  const ScriptAction& action = gPlayer.actions[gPlayer.next];
+  HWND progress = action.verb == ScriptVerb::Abort ? SmallDialog("progress") : nullptr;
+  char text[32] = {};
+  if (!progress || !GetDlgItemTextA(progress, QB_IDC_PROGRESS_PERCENT, text, sizeof text)) return false;
+  // "37%"; "Cancelling..." shows no percent.
+  char* end = nullptr;
+  const long percent = std::strtol(text, &end, 10);
+  if (end == text || *end != '%' || percent < action.number) return false;
+  gPlayer.waitingSince = 0;
+  ++gPlayer.next;
+  return true;
+}
+
 void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   // One tick at a time: the timer is armed again only when this one is done.
   KillTimer(nullptr, gPlayer.timer);
@@ -490,12 +511,17 @@ void CALLBACK OnScriptTick(HWND, UINT, UINT_PTR, DWORD) {
     const bool small = !which.empty();
     gPlayer.started = gPlayer.started || IsShownAndPainted(dialog);
     HWND target = !gPlayer.started ? nullptr : small ? SmallDialog(which) : dialog;
-    // Input for the main dialog waits while an export runs in the progress dialog.
+    // Input for the main dialog waits while an export runs in the progress
+    // dialog; an abort waits for the host's abort test to play it.
     const bool needsTarget = action.verb != ScriptVerb::Wait || !gPlayer.started;
-    if (needsTarget && (!target || (!small && SmallDialog("progress")))) {
+    const bool byAbortTest = action.verb == ScriptVerb::Abort;
+    if (byAbortTest || (needsTarget && (!target || (!small && SmallDialog("progress"))))) {
       if (!gPlayer.waitingSince) gPlayer.waitingSince = GetTickCount();
       if (GetTickCount() - gPlayer.waitingSince > kFindDialogMs)
-        FailScript(action.line, small && gPlayer.started ? "the dialog to answer never opened" : "no dialog is open");
+        FailScript(action.line, byAbortTest
+                                    ? "no export reached " + std::to_string(action.number) + " % in the progress dialog"
+                                : small && gPlayer.started ? "the dialog to answer never opened"
+                                                           : "no dialog is open");
     } else if (small) {
       gPlayer.waitingSince = 0;
       ++gPlayer.next;
@@ -540,6 +566,7 @@ bool OpenDialogHost(HostSession& session, const std::vector<ScriptAction>& scrip
   session.hostWindow = reinterpret_cast<intptr_t>(window);
   session.drawOnDevice = DrawRowsOnDevice;
   session.keepDisplayCalls = false;
+  session.userAsksToStop = ScriptAsksToStop;
   gPlayer = ScriptPlayer{};
   gPlayer.session = &session;
   gPlayer.hostWindow = window;
@@ -553,6 +580,7 @@ bool CloseDialogHost(HostSession& session, std::string& error) {
   DestroyWindow(reinterpret_cast<HWND>(session.hostWindow));
   session.hostWindow = 0;
   session.drawOnDevice = nullptr;
+  session.userAsksToStop = nullptr;
   bool played = true;
   if (gPlayer.failed) {
     error = gPlayer.error;

@@ -71,10 +71,11 @@ TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
   std::string error;
   ASSERT_TRUE(ParseDialogScript(
       "file Z:\\out dir\\a b.kv7\nfile cancel\npsd custom 640 480\npsd same\n"
-      "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\npress about 5\npsd proportions 240\n",
+      "psd cancel\nclose about\nclose info\nsnap psd Z:\\s p.png\nfile pick 2\npress about 5\npsd proportions 240\n"
+      "abort progress 30\n",
       a, error))
       << error;
-  ASSERT_EQ(a.size(), 11u);
+  ASSERT_EQ(a.size(), 12u);
   EXPECT_EQ(a[0].verb, ScriptVerb::File);
   EXPECT_EQ(a[0].text, "Z:\\out dir\\a b.kv7");
   EXPECT_FALSE(a[0].cancel);
@@ -101,6 +102,9 @@ TEST(DialogScriptTest, ParsesTheAnswersToTheSmallDialogs) {
   EXPECT_EQ(a[10].id, 11);
   EXPECT_EQ(a[10].width, 240);
   EXPECT_EQ(a[10].height, -1);
+  EXPECT_EQ(a[11].verb, ScriptVerb::Abort);
+  EXPECT_EQ(a[11].which, "progress");
+  EXPECT_EQ(a[11].number, 30);
 }
 
 TEST(DialogScriptTest, NamesTheLineOfABadAction) {
@@ -129,6 +133,9 @@ TEST(DialogScriptTest, NamesTheLineOfABadAction) {
       {"psd bigger", "line 1: psd takes same, proportions or custom with an optional W [H], or cancel"},
       {"close", "line 1: close takes about, info or progress"},
       {"close psd", "line 1: close takes about, info or progress"},
+      {"abort progress", "line 1: abort takes progress and a percent, 0 to 100"},
+      {"abort progress 101", "line 1: abort takes progress and a percent, 0 to 100"},
+      {"abort about 5", "line 1: abort takes progress and a percent, 0 to 100"},
       {"snap about", "line 1: snap takes about, info, psd or file and a file name"},
       {"press about", "line 1: press takes about, info, psd or file and a button id"},
       {"snap main x.png", "line 1: snap takes about, info, psd or file and a file name"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "tests/host/fake_filter.h"
 
@@ -166,6 +167,23 @@ TEST_F(HostSessionTest, RecordsProgressOncePerRow) {
   EXPECT_EQ(session.progressCalls[4].done, 4);
   EXPECT_EQ(session.progressCalls[4].total, 9);
   EXPECT_EQ(session.abortCalls, 9);
+}
+
+TEST_F(HostSessionTest, ACompletedRunFillsTheBarAFailedOneLeavesIt) {
+  const std::string full = "\r[" + std::string(40, '#') + "] 100%\n";
+  const struct {
+    int32_t shown;
+    bool completed;
+    std::string printed;
+  } cases[] = {{49, true, full}, {49, false, "\n"}, {100, true, "\n"}, {-1, true, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    HostSession session;
+    session.barShown = c.shown;
+    testing::internal::CaptureStderr();
+    EndProgressBar(session, c.completed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+  }
 }
 
 TEST_F(HostSessionTest, InjectedFailuresStopTheRunAndKeepTheDocument) {
