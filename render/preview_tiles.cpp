@@ -60,7 +60,11 @@ void RequestPreviewTile(PluginGlobals* globals, int32_t reduction) {
   VRect tile = filter;
   OffsetRect32(&tile, panX, panY);
   ClipRect32(&tile, &filter);
+  const bool seen = tile.right > tile.left && tile.bottom > tile.top;
   ScaleRect32(&tile, 1, k);
+  // A side shorter than the reduction (a strip 30000 wide and 40 high at the
+  // fit reduction 56) would vanish and nothing would show: it keeps a pixel.
+  if (seen) SetRect32Size(&tile, std::max(Rect32Width(&tile), 1), std::max(Rect32Height(&tile), 1));
   LimitRect32Size(&fitted, &tile);
   VRect out = tile, mask = tile;
   MoveRect32To(&out, filter.left, filter.top);

@@ -106,7 +106,8 @@ TEST(PreviewTiles, WideAndTallImagesAtEveryZoomWithThePanAtBothEnds) {
   struct Size {
     int32_t width, height;
   };
-  const Size sizes[] = {{20000, 64}, {30000, 64}, {32767, 64}, {128, 30000}, {128, 32767}};
+  // A strip shorter than its fit reduction (30000 x 40 at 56) keeps one row.
+  const Size sizes[] = {{20000, 64}, {30000, 64}, {32767, 64}, {30000, 40}, {128, 30000}, {128, 32767}, {40, 30000}};
   for (const auto& size : sizes) {
     const Rect image{0, 0, static_cast<int16_t>(size.height), static_cast<int16_t>(size.width)};
     StartedRun run(PatternImage(size.width, size.height, plugInModeRGBColor), image);
@@ -119,6 +120,7 @@ TEST(PreviewTiles, WideAndTallImagesAtEveryZoomWithThePanAtBothEnds) {
     for (int32_t k : {fit, (fit + 1) / 2, 1}) {
       Rect reduced = image;
       ScaleRect16(&reduced, 1, k);
+      SetRect16Size(&reduced, std::max(Rect16Width(&reduced), 1), std::max(Rect16Height(&reduced), 1));
       for (bool farEnd : {false, true}) {
         for (uint32_t host : {FourCharCode("8BIM"), FourCharCode("PSP8")}) {
           SCOPED_TRACE(::testing::Message()

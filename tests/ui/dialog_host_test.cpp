@@ -9,6 +9,7 @@
 #include "files/state_files.h"
 #include "records/plugin_records.h"
 #include "resources/resource_ids.h"
+#include "sdk/rect16.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
 #include "tests/ui/dialog_test_support.h"
@@ -255,6 +256,20 @@ TEST(DialogHost, WideAndTallImagesPreviewAtFullSizeWithThePanAtBothEnds) {
       EXPECT_EQ(d.Block()->slots[Slot::panY], 0);
     }
   }
+}
+
+// A strip shorter than its fit reduction shows one row of it on opening,
+// not an empty preview.
+TEST(DialogHost, AStripOpensWithAPreviewAtItsFitReduction) {
+  HostDialog d(PatternImage(30000, 40, plugInModeRGBColor));
+  ASSERT_NE(d.globals, nullptr);
+  EXPECT_EQ(d.Block()->slots[Slot::previewReduction], 56);
+  const Rect& in = d.session.record.inRect;
+  EXPECT_EQ(Rect16Height(&in), 1);
+  EXPECT_EQ(Rect16Width(&in), 30000 / 56);
+  d.session.displayCalls.clear();
+  OnPaintDialog(d.dialog, &d);
+  EXPECT_EQ(d.PaneDraws(), 1u);
 }
 
 // Windows takes the focus from a control it disables, and with no control
