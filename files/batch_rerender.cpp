@@ -30,8 +30,9 @@ bool IsTaggedName(const char* name) { return FindText("z7z", name, true) >= 0 ||
 bool RerenderPreset(PluginGlobals* globals, void* dialog, const PathRecord* path, const char* name) {
   ClearThumbnail(globals);
   ResetEffectDefaults(globals);
-  // Only a complete, valid preset is saved again: anything else keeps its bytes.
-  if (LoadPresetFile(globals, path) != kPresetFileDone) return false;
+  // Only a file that reads whole, its picture included, is saved again: a
+  // text, an archive or a preset with a damaged picture keeps its bytes.
+  if (LoadWholePresetFile(globals, path) != kPresetFileDone) return false;
   std::snprintf(GetParameterBlock(globals)->presetName, kPathFieldSize, "%s", name);
   ShowLoadedPresetInDialog(dialog, globals);
   CaptureDialogThumbnail(globals);

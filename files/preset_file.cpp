@@ -89,8 +89,7 @@ static int32_t TakeInt32(PresetReader* reader) {
 }
 
 static void SkipBytes(PresetReader* reader, int64_t count) {
-  if (ReserveBytes(reader, count) && SkipFileBytes(int32_t(count), reader->file) != 0)
-    reader->result = kFileReadError;
+  if (ReserveBytes(reader, count) && SkipFileBytes(int32_t(count), reader->file) != 0) reader->result = kFileReadError;
 }
 
 static void TakeBytes(PresetReader* reader, int64_t count, std::vector<uint8_t>* bytes) {
@@ -106,9 +105,13 @@ static int32_t ClampStoredSide(int32_t side) { return std::clamp(side, 0, kStore
 static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values) {
   values->thumbnailWidth = values->thumbnailHeight = 0;
   if (TakeInt32(reader) == 0) return;
-  int32_t side = ClampStoredSide(TakeInt32(reader));
+  const int32_t stored = TakeInt32(reader);
+  const int32_t side = ClampStoredSide(stored);
   TakeInt32(reader);  // second value, not used
   values->thumbnailWidth = values->thumbnailHeight = side;
+  // A side the clamp changed leaves pixels unread or reads 12288 bytes that
+  // no writer put there.
+  if (side != stored || side == 0) values->pictureWhole = false;
   if (side == 0) {
     SkipBytes(reader, kRawPreviewSkipBytes);
     return;
@@ -120,20 +123,26 @@ static void ReadRawPreviewBlock(PresetReader* reader, PresetValues* values) {
 // The JPEG thumbnail block ends the file, so damage in it costs the picture
 // alone: a block cut short, or whose count does not fit the file, leaves no
 // picture and no stored size. Only kind 1 within the reader's buffer is
-// decoded; any other block is skipped by its count.
+// decoded; any other block is skipped by its count. The block is whole
+// when it is of kind 0, of kind 1 within the buffer or of a larger kind, and
+// the file holds its bytes.
 static void ReadJpegBlock(PresetReader* reader, PresetValues* values) {
   values->thumbnailWidth = values->thumbnailHeight = 0;
   const int32_t kind = TakeInt32(reader);
+  if (reader->result != 0) values->pictureWhole = false;  // a version-200 file cut before its block
   if (kind == 0) return;
   const int32_t width = ClampStoredSide(TakeInt32(reader));
   const int32_t height = ClampStoredSide(TakeInt32(reader));
   const int32_t count = TakeInt32(reader);
-  if (kind == 1 && count <= kThumbnailBufferSize)
+  const bool decoded = kind == 1 && count <= kThumbnailBufferSize;
+  if (decoded)
     TakeBytes(reader, count, &values->thumbnailJpeg);
   else
     SkipBytes(reader, count);
+  if (!decoded && kind < 2) values->pictureWhole = false;
   if (reader->result != 0) {
     values->thumbnailJpeg.clear();
+    values->pictureWhole = false;
     return;
   }
   values->thumbnailWidth = width;
@@ -144,6 +153,7 @@ int16_t ReadPresetValues(FileHandle file, PresetValues* values) {
   PresetReader reader = {file, 0, 0};
   if (!GetPlatformFileSize(file, &reader.remaining)) return kFileReadError;
   PresetValues read = {};
+  read.pictureWhole = true;
   // Every version reads: the gates below decide which fields it has.
   read.version = TakeInt32(&reader);
   for (int32_t& value : read.integers) value = TakeInt32(&reader);
@@ -193,16 +203,24 @@ static bool TakePresetPicture(PluginGlobals* globals, PresetValues* values) {
   return values->thumbnailFound;
 }
 
-int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail) {
+// ReadPresetFile, or with wholeOnly the read that refuses a file whose
+// picture blocks are not whole.
+static int16_t ReadPresetPathInto(PluginGlobals* globals, const PathRecord* path, int readMode, bool wholeOnly,
+                                  bool* foundThumbnail) {
   if (foundThumbnail) *foundThumbnail = false;
   if (!path) return kFileOpenError;
   PresetValues values;
   int16_t result = ReadPresetPath(path->path, &values);
   if (result != kPresetFileDone) return result;
+  if (wholeOnly && !values.pictureWhole) return kFileReadError;
   if (readMode == kPresetApply) ApplyPresetValues(GetParameterBlock(globals), &values);
   const bool found = TakePresetPicture(globals, &values);
   if (foundThumbnail) *foundThumbnail = found;
   return result;
+}
+
+int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail) {
+  return ReadPresetPathInto(globals, path, readMode, false, foundThumbnail);
 }
 
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path) {
@@ -213,6 +231,11 @@ int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path) {
 int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path) {
   bool found;
   return ReadPresetFile(globals, path, kPresetApply, &found);
+}
+
+int16_t LoadWholePresetFile(PluginGlobals* globals, const PathRecord* path) {
+  bool found;
+  return ReadPresetPathInto(globals, path, kPresetApply, true, &found);
 }
 
 static void ApplyPresetOverDefaults(ParameterBlock* block, const PresetValues* values) {

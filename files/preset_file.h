@@ -45,6 +45,11 @@ struct PresetValues {
   std::vector<uint8_t> thumbnailJpeg;  // the JPEG bytes of a kind-1 picture block
   std::vector<uint8_t> rawPreview;     // an old writer's side x side RGB preview
   int32_t rawPreviewSide = 0;
+  // Whether every picture block read whole: a raw preview of kind 0, or of a
+  // side 1..128 whose pixels the file holds; a thumbnail block of kind 0, of
+  // kind 1 whose count fits the reader's buffer, or of a larger kind, whose
+  // bytes the file holds. Load does without it; the batch re-render does not.
+  bool pictureWhole = false;
 };
 
 // 1 after a complete save; 99 when no file can be created; -20 when a write
@@ -63,6 +68,11 @@ int16_t ReadPresetValues(FileHandle file, PresetValues* values);
 int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readMode, bool* foundThumbnail);
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path);
 int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path);
+// The batch re-render's read, which saves the file again: LoadPresetFile for
+// a file that reads whole, its picture blocks included (pictureWhole). Any
+// other file gives -19 and changes nothing, so that a text, an archive or a
+// preset with a damaged picture is never written over.
+int16_t LoadWholePresetFile(PluginGlobals* globals, const PathRecord* path);
 
 // The Load button: the defaults, then the file, so that fields an older
 // version lacks take the defaults; a file that cannot be read changes

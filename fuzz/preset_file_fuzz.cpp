@@ -2,7 +2,8 @@
 // as qbhost's --preset reads them. A read that fails changes nothing; any
 // read leaves every setting in range; the preview mode never changes a
 // setting; a read that finds no picture (a damaged picture block included)
-// leaves the preset thumbnail as it was.
+// leaves the preset thumbnail as it was. The batch re-render's read takes
+// only files that Load takes, and when it refuses one nothing changes.
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "fuzz_support.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzPlugin plugin;
   WriteFuzzFile(path, data, size);
   const PathRecord record = FuzzPathRecord(path);
+  int16_t loadResult = 0;
   for (int mode : {kPresetApply, kPresetPreview}) {
     WriteEffectDefaults(plugin.block.get());
     plugin.globals->thumbnailWidth = plugin.globals->thumbnailHeight = 33;
@@ -27,6 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(std::memcmp(&before, plugin.block.get(), sizeof before) == 0);
     if (result != kPresetFileDone) FUZZ_CHECK(!found && plugin.globals->thumbnailWidth == 33);
     if (!found) FUZZ_CHECK(ImagePixels(&plugin.globals->thumbnail) == thumbnail);
+    if (mode == kPresetApply) loadResult = result;
+  }
+  {
+    WriteEffectDefaults(plugin.block.get());
+    plugin.globals->thumbnailWidth = plugin.globals->thumbnailHeight = 33;
+    const ParameterBlock before = *plugin.block;
+    const std::string thumbnail = ImagePixels(&plugin.globals->thumbnail);
+    const int16_t result = LoadWholePresetFile(plugin.globals.get(), &record);
+    FUZZ_CHECK(result == kPresetFileDone || result == kFileReadError);
+    if (result == kPresetFileDone) FUZZ_CHECK(loadResult == kPresetFileDone);
+    if (result != kPresetFileDone) {
+      FUZZ_CHECK(std::memcmp(&before, plugin.block.get(), sizeof before) == 0);
+      FUZZ_CHECK(plugin.globals->thumbnailWidth == 33 && ImagePixels(&plugin.globals->thumbnail) == thumbnail);
+    }
   }
   // qbhost's --preset: into a parameter block alone.
   ParameterBlock block;

@@ -6,7 +6,9 @@
 # and untagged files. The tagged ones must come out with the thumbnail of
 # their own render, the "z7z" one renamed: byte for byte what the dialog's
 # own Load and Save of a copy of that preset write. The untagged files keep
-# every byte, and the dialog's settings are as before.
+# every byte, and the dialog's settings are as before. So do the tagged files
+# that are no whole presets, though Load takes settings from each of them: a
+# long text, random bytes and a preset whose picture block is cut short.
 set -euo pipefail
 
 input=$QB_SOURCE/samples/sample.png
@@ -23,7 +25,7 @@ win_set=$(echo "Z:$set_dir" | tr / '\\')
 # words, shape, stripe kind, no raw preview, the seed; then a thumbnail block
 # holding a red 128 x 128 JPEG.
 "$QB_PYTHON" - "$set_dir" <<'PY'
-import io, struct, sys
+import io, random, struct, sys
 from PIL import Image
 folder = sys.argv[1]
 jpeg = io.BytesIO()
@@ -38,8 +40,26 @@ preset("b Z3Z.kv7", 80, 77)
 preset("c.kv7", 45, 12)
 with open(folder + "/notes.txt", "w") as f:
     f.write("no preset\n")
+# Tagged, and not whole presets.
+with open(folder + "/notes z7z.txt", "w") as f:
+    f.write(("Lorem ipsum dolor sit amet, consectetur adipiscing elit.\n" * 1200)[:65000])
+# Random bytes that the lenient reader takes for an old version (negative)
+# whose raw preview of side 0 it skips.
+generator = random.Random(4111)
+while True:
+    noise = generator.randbytes(40000)
+    version, = struct.unpack(">i", noise[:4])
+    kind, side = struct.unpack(">2i", noise[68:76])
+    if version < 0 and kind != 0 and side <= 0:
+        break
+with open(folder + "/noise Z3Z.bin", "wb") as f:
+    f.write(noise)
+preset("cut z7z.kv7", 30, 33)
+with open(folder + "/cut z7z.kv7", "r+b") as f:
+    f.truncate(len(f.read()) - 10)
 PY
-for name in "a z7z.kv7" "b Z3Z.kv7" "c.kv7" "notes.txt"; do cp "$set_dir/$name" "$out/before-$name"; done
+kept=("c.kv7" "notes.txt" "notes z7z.txt" "noise Z3Z.bin" "cut z7z.kv7")
+for name in "a z7z.kv7" "b Z3Z.kv7" "${kept[@]}"; do cp "$set_dir/$name" "$out/before-$name"; done
 red=$("$QB_PYTHON" -c "import sys; print(open(sys.argv[1], 'rb').read()[100:].hex())" "$set_dir/a z7z.kv7")
 
 forget_state
@@ -65,10 +85,11 @@ wait 300
 key enter
 EOF
 
-listing=$(cd "$set_dir" && ls)
-[[ $listing == $'a z7z.z3z\nb Z3Z.kv7\nc.kv7\nnotes.txt' ]] || fail "the folder holds: $(echo $listing)"
-for name in "c.kv7" "notes.txt"; do
-  cmp -s "$set_dir/$name" "$out/before-$name" || fail "the untagged $name changed"
+listing=$(cd "$set_dir" && LC_ALL=C ls)
+[[ $listing == $'a z7z.z3z\nb Z3Z.kv7\nc.kv7\ncut z7z.kv7\nnoise Z3Z.bin\nnotes z7z.txt\nnotes.txt' ]] ||
+  fail "the folder holds: $(echo $listing)"
+for name in "${kept[@]}"; do
+  cmp -s "$set_dir/$name" "$out/before-$name" || fail "$name changed"
 done
 [[ $(line batch glue= 1) == $(line batch glue= 2) ]] ||
   fail "the settings after the batch: $(line batch glue= 2), before: $(line batch glue= 1)"

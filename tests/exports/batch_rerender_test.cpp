@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ struct PreviewRun : StartedRun {
   std::string Folder() { return ToPortablePath(scratch.Native("set.v2")); }
 };
 
+// Random bytes whose first bit is set: a negative version, so an old preset
+// without colour words whose raw preview of side 0 is skipped by 12288 bytes.
+Bytes RandomBytesReadAsAnOldPreset() {
+  std::mt19937 random(4111u);
+  for (;;) {
+    Bytes bytes(40000);
+    for (uint8_t& byte : bytes) byte = uint8_t(random());
+    if (int32_t(Be32(bytes, 0)) < 0 && Be32(bytes, 68) != 0 && int32_t(Be32(bytes, 72)) <= 0) return bytes;
+  }
+}
+
 std::vector<std::string> gOpened;
 intptr_t RecordOpen(const char* target) {
   gOpened.push_back(target);
@@ -67,8 +79,26 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   WriteNativeFile(folder + "/f z7z.kv7", cut);
   run.SavePreset("g z7z.kv7", 15);
   WriteNativeFile(folder + "/g z7z.z3z", Bytes{'t', 'a', 'k', 'e', 'n'});
+  // Tagged files whose settings Load would take, but which are no whole
+  // presets: a long text, random bytes that read as an old version, and a
+  // preset whose picture block is cut short.
+  Bytes text;
+  for (const std::string line = "Lorem ipsum dolor sit amet.\n"; text.size() < 65000;)
+    text.insert(text.end(), line.begin(), line.end());
+  WriteNativeFile(folder + "/h z7z.txt", text);
+  Bytes noise = RandomBytesReadAsAnOldPreset();
+  WriteNativeFile(folder + "/i Z3Z.bin", noise);
+  run.SavePreset("j z7z.kv7", 16);
+  Bytes cutPicture = ReadNativeFile(folder + "/j z7z.kv7");
+  cutPicture.resize(cutPicture.size() - 10);
+  WriteNativeFile(folder + "/j z7z.kv7", cutPicture);
+  for (const char* name : {"h z7z.txt", "i Z3Z.bin", "j z7z.kv7"}) {
+    const PathRecord path = run.scratch.Record(std::string("set.v2/") + name);
+    ASSERT_EQ(LoadPresetFile(run.globals, &path), kPresetFileDone) << name << " does not load";
+  }
 
-  const std::vector<std::string> untouched = {"c.kv7", "d z7z.kv7", "e z3z.txt", "f z7z.kv7", "g z7z.z3z"};
+  const std::vector<std::string> untouched = {"c.kv7",     "d z7z.kv7", "e z3z.txt", "f z7z.kv7",
+                                              "g z7z.z3z", "h z7z.txt", "i Z3Z.bin", "j z7z.kv7"};
   std::vector<Bytes> bytes;
   std::vector<ino_t> inodes;
   for (const std::string& name : untouched) {
@@ -90,8 +120,9 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
 
   RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
 
-  EXPECT_EQ(ListNativeFolder(folder), (std::vector<std::string>{"a z7z.z3z", "b Z3Z.kv7", "c.kv7", "d z7z.kv7",
-                                                                "e z3z.txt", "f z7z.kv7", "g z7z.kv7", "g z7z.z3z"}));
+  EXPECT_EQ(ListNativeFolder(folder),
+            (std::vector<std::string>{"a z7z.z3z", "b Z3Z.kv7", "c.kv7", "d z7z.kv7", "e z3z.txt", "f z7z.kv7",
+                                      "g z7z.kv7", "g z7z.z3z", "h z7z.txt", "i Z3Z.bin", "j z7z.kv7"}));
   for (size_t i = 0; i < untouched.size(); ++i) {
     EXPECT_EQ(ReadNativeFile(folder + "/" + untouched[i]), bytes[i]) << untouched[i];
     EXPECT_EQ(InodeOf(folder + "/" + untouched[i]), inodes[i]) << untouched[i];
@@ -111,7 +142,7 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   RerenderTaggedPresets(run.globals, nullptr, "");
   EXPECT_EQ(std::memcmp(&before, run.Block(), sizeof before), 0);
   RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
-  EXPECT_EQ(ListNativeFolder(folder).size(), 8u);
+  EXPECT_EQ(ListNativeFolder(folder).size(), 11u);
   EXPECT_EQ(ListNativeFolder(folder)[0], "a z7z.z3z");
 }
 

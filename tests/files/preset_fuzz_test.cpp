@@ -82,6 +82,25 @@ class PresetFuzzTest : public FilesTest {
     }
     return code;
   }
+
+  // Reads the bytes as the batch re-render does; a refused file must change
+  // nothing, its picture's stored size included.
+  int16_t ReplayWhole(const Bytes& bytes, const std::string& label) {
+    WriteNativeFile(Native("hostile.kv7"), bytes);
+    WriteEffectDefaults(&block);
+    block.slots[Slot::randomSeed] = 5;
+    globals.thumbnailWidth = globals.thumbnailHeight = 33;
+    const ParameterBlock before = block;
+    PathRecord path;
+    std::strcpy(path.path, Portable("hostile.kv7").c_str());
+    const int16_t code = LoadWholePresetFile(&globals, &path);
+    EXPECT_TRUE(code == 1 || code == kFileReadError) << label << " gave " << code;
+    if (code != 1) {
+      EXPECT_EQ(std::memcmp(&before, &block, sizeof before), 0) << label << ": applied for the batch";
+      EXPECT_EQ(globals.thumbnailWidth, 33) << label;
+    }
+    return code;
+  }
 };
 
 // A file cut inside its settings (the seed included) is refused whole; one cut
@@ -104,7 +123,10 @@ TEST_F(PresetFuzzTest, TruncationAtEveryByte) {
       EXPECT_EQ(std::memcmp(&loaded, &block, sizeof block), 0) << label;
       EXPECT_FALSE(found) << label;
       EXPECT_EQ(globals.thumbnailWidth, 0) << label;
+      // Not whole: the batch leaves it alone.
+      EXPECT_EQ(ReplayWhole(Bytes(whole.begin(), whole.begin() + long(size)), label), kFileReadError);
     }
+    EXPECT_EQ(ReplayWhole(whole, "whole"), 1);
   }
 }
 
@@ -142,6 +164,7 @@ TEST_F(PresetFuzzTest, LengthsThatDoNotFit) {
     EXPECT_EQ(std::memcmp(&loaded, &block, sizeof block), 0) << c.label;
     EXPECT_FALSE(found) << c.label;
     EXPECT_EQ(globals.thumbnailWidth, c.storedSide) << c.label;
+    EXPECT_EQ(ReplayWhole(bytes, c.label), kFileReadError);
   }
   // A raw preview whose side asks for more pixels than the file holds: the
   // seed behind it is missing, so the settings are cut.
@@ -207,4 +230,74 @@ TEST_F(PresetFuzzTest, RandomDamage) {
     }
     Replay(bytes, "round " + std::to_string(round));
   }
+}
+
+// What the batch re-render saves again: a file whose picture blocks read
+// whole. Load takes the settings of every one of these files.
+TEST_F(PresetFuzzTest, OnlyWholePictureBlocksReadWholeForTheBatch) {
+  auto withThumbnail = [](int32_t kind, int32_t count, size_t present) {
+    Bytes bytes = ValidPreset(200, false, 0);
+    bytes.resize(100);
+    for (int32_t value : {kind, 128, 128, count}) AppendBe32(&bytes, value);
+    bytes.insert(bytes.end(), present, 0xD8);
+    return bytes;
+  };
+  auto withRawSide = [](int32_t side, size_t present) {
+    Bytes bytes = ValidPreset(190, false, 0);
+    bytes.resize(92);
+    for (int32_t value : {1, side, 0}) AppendBe32(&bytes, value);
+    bytes.insert(bytes.end(), present, 0x40);
+    AppendBe32(&bytes, 77);
+    return bytes;
+  };
+  struct Case {
+    const char* label;
+    Bytes bytes;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a JPEG thumbnail", ValidPreset(200, false, 40), true},
+      {"no thumbnail", ValidPreset(200, false, 0), true},
+      {"a thumbnail at the buffer's size", withThumbnail(1, kThumbnailBufferSize, kThumbnailBufferSize), true},
+      {"a later kind the file holds", withThumbnail(2, 16, 16), true},
+      {"a later kind and a tail", withThumbnail(7, 16, 400), true},
+      {"a raw preview", ValidPreset(190, true, 0), true},
+      {"a raw preview at the largest side", withRawSide(128, 128 * 128 * 3), true},
+      {"no picture block", ValidPreset(180, false, 0), true},
+      {"a thumbnail above the buffer", withThumbnail(1, kThumbnailBufferSize + 1, kThumbnailBufferSize + 1), false},
+      {"a thumbnail cut short", withThumbnail(1, 500, 499), false},
+      {"a negative count", withThumbnail(1, -4, 0), false},
+      {"a later kind past the end", withThumbnail(2, 1 << 20, 16), false},
+      {"a negative kind", withThumbnail(-1, 0, 0), false},
+      {"a raw preview of side 0", withRawSide(0, size_t(kRawPreviewSkipBytes)), false},
+      {"a raw preview of a negative side", withRawSide(-3, size_t(kRawPreviewSkipBytes)), false},
+      {"a raw preview above 128", withRawSide(200, 128 * 128 * 3), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Replay(c.bytes, c.label), 1);
+    const ParameterBlock loaded = block;
+    EXPECT_EQ(ReplayWhole(c.bytes, c.label), c.whole ? 1 : kFileReadError);
+    if (c.whole) EXPECT_EQ(std::memcmp(&loaded, &block, sizeof block), 0) << c.label;
+  }
+}
+
+// Files that are no presets at all: text reads as a version far above 200,
+// and random bytes half the time as an old version with a raw preview. Load
+// may take settings from them; the batch must not write over them.
+TEST_F(PresetFuzzTest, TextAndRandomBytesNeverReadWhole) {
+  Bytes text;
+  const std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit.\r\n";
+  while (text.size() < 65000) text.insert(text.end(), line.begin(), line.end());
+  EXPECT_EQ(Replay(text, "text"), 1) << "Load is lenient";
+  EXPECT_EQ(ReplayWhole(text, "text"), kFileReadError);
+  std::mt19937 random(28u);
+  int loadable = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes bytes(size_t(13000 + random() % 60000));
+    for (uint8_t& byte : bytes) byte = uint8_t(random());
+    const std::string label = "random " + std::to_string(round);
+    if (Replay(bytes, label) == 1) ++loadable;
+    EXPECT_EQ(ReplayWhole(bytes, label), kFileReadError);
+  }
+  EXPECT_GT(loadable, 0) << "no random file got past the lenient reader";
 }
