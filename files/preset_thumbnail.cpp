@@ -90,23 +90,26 @@ int32_t ReadHostSample(const uint8_t* pixel, int plane, PixelPath path) {
 
 int32_t SampleBytes(PixelPath path) { return path == PixelPath::Sixteen ? 2 : (path == PixelPath::Float ? 4 : 1); }
 
-// The captured square into the thumbnail. The 32-bit module has no image
-// copy: it resamples the square, whatever its size, to 88 x 88 for its array.
-void StoreCapturedSquare(PluginGlobals* globals, const ImageBuffer* square) {
+}  // namespace
+
+// The 32-bit module has no image copy: it brings the levels up from the
+// whole of level 0 as a dirty rectangle, then resamples the square, whatever
+// its size, to 88 x 88 for its array.
+void StoreCapturedSquare(PluginGlobals* globals, ImageBuffer* square) {
   if (!IsSmallVariant()) {
+    RebuildAllMipLevels(square);
     CopyImageBuffer(square, &globals->thumbnail);
     return;
   }
+  Rect whole, to;
+  LevelZeroRect(square, &whole);
+  PropagateDirtyRect(square, whole, 0, square->lastLevel);
   TempImage small(globals);
   if (!small.Create(kSmallThumbnailSide, kSmallThumbnailSide)) return;
-  Rect from, to;
-  LevelZeroRect(square, &from);
   LevelZeroRect(&small.buffer, &to);
-  ResampleImageRect(square, &small.buffer, from, to, kCaptureBias);
+  ResampleImageRect(square, &small.buffer, whole, to, kCaptureBias);
   CopyThumbnailFrom(globals, &small.buffer);
 }
-
-}  // namespace
 
 SmallThumbnail* GetSmallThumbnail() { return &gSmallThumbnail; }
 
@@ -138,7 +141,6 @@ void CaptureThumbnail(PluginGlobals* globals) {
   TempImage image(globals);
   if (!image.Create(side, side)) return;
   CopyHostOutputToImage(globals, &square, &image.buffer);
-  RebuildAllMipLevels(&image.buffer);
   StoreCapturedSquare(globals, &image.buffer);
 }
 

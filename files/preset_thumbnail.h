@@ -33,6 +33,10 @@ void ClearThumbnail(PluginGlobals* globals);
 // From the centred square of what was last rendered into the host's output
 // buffer; nothing without a thumbnail or without advanceState.
 void CaptureThumbnail(PluginGlobals* globals);
+// The capture's last step: builds the captured square's mip levels (state 2;
+// in the 32-bit module propagated from its whole level 0 to the last level,
+// the same pixels with state 3) and resamples it into the thumbnail.
+void StoreCapturedSquare(PluginGlobals* globals, ImageBuffer* square);
 // CaptureThumbnail while the dialog shows a preview the host delivered (the
 // preview-possible flag). Without one, as after a failed tile request, the
 // host's output buffer need not match its rectangle: nothing is read.

@@ -1,6 +1,7 @@
 // The 32-bit module's capture of the host's output into its 88 x 88 array:
-// the centred square resampled by ResampleImageRect at the image copy's bias,
-// also when the square is already 88 wide.
+// the centred square's levels propagated from its whole level 0, then the
+// square resampled by ResampleImageRect at the image copy's bias, also when
+// it is already 88 wide.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,37 @@ TEST_F(SmallCapture, ResamplesTheCentredSquare) {
       EXPECT_LT(copied, kSmallThumbnailSide * kSmallThumbnailSide / 2);
     }
   }
+}
+
+// Both modules build the same levels for the square; the 32-bit one does it
+// as a dirty rectangle from level 0 to the last level, which leaves state 3.
+TEST_F(SmallCapture, TheSquaresLevelsArePropagatedFromLevelZero) {
+  AttachImageBuffer(&globals.thumbnail, &globals, &globals.workBlock->kernelTables);
+  ASSERT_TRUE(CreateImageBufferNoBorder(&globals.thumbnail, 128, 128, Rgba8, WrapModeClamp));
+  for (const ModuleVariant variant : {ModuleVariant32, ModuleVariant64}) {
+    SetModuleVariant(variant);
+    for (int32_t side : {88, 150}) {
+      Image square(&globals, side), reference(&globals, side);
+      for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+          for (ImageBuffer* image : {&square.buffer, &reference.buffer})
+            SetPixelRgba8(x, y, image, 0, HostSample(x, y, 0), HostSample(x, y, 1), HostSample(x, y, 2), 255);
+      RebuildAllMipLevels(&reference.buffer);
+      StoreCapturedSquare(&globals, &square.buffer);
+      EXPECT_EQ(square.buffer.state, variant == ModuleVariant32 ? ImageStateDirtyPropagated : ImageStateLevelsRebuilt)
+          << side;
+      for (int32_t level = 1; level <= square.buffer.lastLevel; ++level)
+        for (int32_t y = 0; y < square.buffer.levelHeight[level]; ++y)
+          for (int32_t x = 0; x < square.buffer.levelWidth[level]; ++x) {
+            int32_t got[4], expected[4];
+            GetPixelRgba8(x, y, &square.buffer, level, &got[0], &got[1], &got[2], &got[3]);
+            GetPixelRgba8(x, y, &reference.buffer, level, &expected[0], &expected[1], &expected[2], &expected[3]);
+            ASSERT_EQ(std::vector<int32_t>(got, got + 4), std::vector<int32_t>(expected, expected + 4))
+                << side << " at level " << level << " " << x << "," << y;
+          }
+    }
+  }
+  FreeImageBuffer(&globals.thumbnail);
 }
 
 }  // namespace
