@@ -22,6 +22,8 @@ echo "test: sanitizer pass"
 sanitized=(test_files test_host test_image test_core test_jpeg test_exports test_ui)
 # And the effect: the compositor, the blend modes and the golden renders.
 sanitized+=(test_effect test_blend test_golden)
+# And the host calls, the clock and the SDK kit.
+sanitized+=(test_sdk)
 cmake -S . -B build/asan -G Ninja -DQB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DQB_SOURCE_CACHE="$root/build/_src" >/dev/null
 cmake --build build/asan -j "$(nproc)" --target "${sanitized[@]}"
 for test in "${sanitized[@]}"; do
