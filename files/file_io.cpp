@@ -215,15 +215,39 @@ int TakeBufferedByte(BufferedFile* buffer) {
   return buffer->bytes[buffer->position++];
 }
 
+// The shortest scratch name: "~" and one hex digit.
+constexpr int kShortestScratchName = 2;
+
+// A scratch name of at most room characters: "~qbXXXX.tmp" where it fits,
+// else "~" and as many hex digits of the counter as fit beside the target.
+static void MakeScratchName(char* name, size_t capacity, int room, unsigned counter) {
+  if (room >= 11) {
+    std::snprintf(name, capacity, "~qb%04x.tmp", counter & 0xFFFFu);
+    return;
+  }
+  const int digits = room - 1;
+  std::snprintf(name, capacity, "~%0*x", digits, counter & (digits >= 4 ? 0xFFFFu : (1u << (4 * digits)) - 1u));
+}
+
 int16_t BeginSafeSave(SafeSave* save, const PathRecord* target) {
   static unsigned counter;
   save->file = kNoFileHandle;
+  save->direct = false;
   CopyPathRecord(&save->target, target);
   char folder[kPathSize];
   GetFolderPart(folder, target->path);
+  const int room = kPathSize - 1 - int(std::strlen(folder));
+  if (room < kShortestScratchName) {
+    // Beside a one-character name in a folder that fills the path field no
+    // scratch name fits: the target itself is written, as an open for
+    // writing does.
+    save->direct = true;
+    save->scratch = save->target;
+    return OpenPathFile(&save->target, &save->file, kOpenForWriting);
+  }
+  char name[32];
   for (int attempt = 0; attempt < 64; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "~qb%04x.tmp", (counter++) & 0xFFFFu);
+    MakeScratchName(name, sizeof name, room, counter++);
     if (JoinPath(&save->scratch, folder, name, kPathSize) != 0) return kFileOpenError;
     if (OpenPlatformFile(save->scratch.path, FileOpenMode::CreateNew, &save->file)) return 0;
   }
@@ -234,6 +258,7 @@ int16_t EndSafeSave(SafeSave* save, int16_t writeResult) {
   bool good = writeResult == 0 && SetPlatformFileEnd(save->file);
   good = ClosePlatformFile(save->file) && good;
   save->file = kNoFileHandle;
+  if (save->direct) return good ? 0 : kFileWriteError;
   if (good && ReplacePlatformFile(save->scratch.path, save->target.path)) return 0;
   DeletePlatformFile(save->scratch.path);
   return kFileWriteError;

@@ -72,10 +72,13 @@ int TakeBufferedByte(BufferedFile* buffer);
 
 // A save writes a new file beside its target and moves it over the target
 // only when every write succeeded, so a failed save leaves the old file.
+// Beside a target whose name is one character in a folder that fills the
+// path field, no scratch name fits: that save writes the target directly.
 struct SafeSave {
   PathRecord target;
   PathRecord scratch;
   FileHandle file;
+  bool direct;  // writing the target itself
 };
 
 // 0 with save->file open for writing, or 99 when no scratch file can be made.

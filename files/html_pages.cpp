@@ -8,6 +8,7 @@
 
 #include "effect/name_tables.h"
 #include "files/frame_gifs.h"
+#include "files/host_profile.h"
 #include "files/jpeg_files.h"
 #include "files/metadata_blocks.h"
 #include "files/preset_file.h"
@@ -362,19 +363,26 @@ void AdvanceGalleryColumn(GalleryPageWriter* writer) {
 // ---- Presets page ----
 
 // The 32-bit module writes the stored thumbnail through the settings files'
-// picture writer, with the setting keywords and "preset".
+// picture writer, with the setting keywords and "preset", and like every
+// exported image with the EXIF block and the host's profile.
 static int16_t SaveSmallPresetJpeg(PluginGlobals* globals, const PathRecord* path) {
   IptcBlock iptc;
   ClearIptcBlock(&iptc);
   AddSettingKeywords(&iptc, globals);
   AddIptcKeyword(&iptc, "preset");
+  ExifBlock exif;
+  ResetExifBlock(&exif);
+  const HostProfile profile = LockHostProfile(globals->filterRecord);
   SafeSave save;
   int16_t result = BeginSafeSave(&save, path);
   if (result == 0) {
-    result = EndSafeSave(&save, WriteThumbnailJpegBlock(globals, save.file, false, globals->thumbnailWidth,
-                                                        globals->thumbnailHeight, kImageJpegQuality, &iptc, nullptr));
+    result = EndSafeSave(
+        &save, WriteThumbnailJpegBlock(globals, save.file, false, globals->thumbnailWidth, globals->thumbnailHeight,
+                                       kImageJpegQuality, &profile, &iptc, &exif));
   }
+  UnlockHostProfile(globals->filterRecord, &profile);
   FreeIptcBlock(&iptc);
+  FreeExifBlock(&exif);
   return result;
 }
 

@@ -100,7 +100,9 @@ int16_t WriteJpegBlock(const ImageBuffer* image, FileHandle file, bool header, i
       uint64_t(width) * uint64_t(height) * kJpegBytesPerPixel + ExtrasCapacity(profileLength, iptc, exif);
   BufferID id = BufferID();
   void* buffer = AllocHostBuffer(int64_t(capacity), &id, image->bufferProcs);
-  if (!buffer) return header ? WriteBlockHead(file, kThumbnailBlockNone, 0, 0, 0) : int16_t(0);
+  // A settings file's block says "no picture" and the file stays whole; a
+  // JPEG file without its picture is a failed write.
+  if (!buffer) return header ? WriteBlockHead(file, kThumbnailBlockNone, 0, 0, 0) : memFullErr;
 
   Rect rect;
   rect.left = rect.top = 0;

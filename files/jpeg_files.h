@@ -25,8 +25,9 @@ constexpr int16_t kJpegImageUnbound = 3;
 // height, byte count) when header is set. Builds the given IPTC and EXIF
 // blocks with their headers first. 1 no image, 2 no pixels, 3 an image not
 // bound to the globals; otherwise the write's code. When no buffer can be
-// had or the encode fails, a header write gives kind 0 (no picture); a
-// failed encode returns -20.
+// had or the encode fails, a header write gives kind 0 (no picture). Without
+// the header no buffer gives -108 and a failed encode -20, and nothing is
+// written.
 int16_t WriteJpegBlock(const ImageBuffer* image, FileHandle file, bool header, int32_t quality, const uint8_t* iccData,
                        uint64_t iccLength, IptcBlock* iptc, ExifBlock* exif);
 // Quality 80 with the EXIF block, an IPTC block without keywords and the

@@ -33,7 +33,7 @@ void WritePresetLayout(const ParameterBlock* block, uint8_t* bytes) {
 
 int16_t WriteThumbnailBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
                             int32_t quality) {
-  return WriteThumbnailJpegBlock(globals, file, header, width, height, quality, nullptr, nullptr);
+  return WriteThumbnailJpegBlock(globals, file, header, width, height, quality, nullptr, nullptr, nullptr);
 }
 
 int16_t WritePresetParameters(PluginGlobals* globals, FileHandle file, int mode, PIWriteDescriptor writer) {
@@ -203,8 +203,16 @@ static bool TakePresetPicture(PluginGlobals* globals, PresetValues* values) {
   return values->thumbnailFound;
 }
 
-// ReadPresetFile, or with wholeOnly the read that refuses a file whose
-// picture blocks are not whole.
+// A file a preset writer could have written: a version one of them wrote
+// and whole picture blocks. Icons, pictures, databases and libraries often
+// read as some version with zero words where the blocks' kinds fall, so the
+// version decides for most of them.
+static bool IsWholePreset(const PresetValues* values) {
+  return values->version >= kPresetFirstVersion && values->version <= kPresetVersion && values->pictureWhole;
+}
+
+// ReadPresetFile, or with wholeOnly the read that refuses a file that is not
+// a whole preset.
 static int16_t ReadPresetPathInto(PluginGlobals* globals, const PathRecord* path, int readMode, bool wholeOnly,
                                   bool* foundThumbnail) {
   if (foundThumbnail) *foundThumbnail = false;
@@ -212,7 +220,7 @@ static int16_t ReadPresetPathInto(PluginGlobals* globals, const PathRecord* path
   PresetValues values;
   int16_t result = ReadPresetPath(path->path, &values);
   if (result != kPresetFileDone) return result;
-  if (wholeOnly && !values.pictureWhole) return kFileReadError;
+  if (wholeOnly && !IsWholePreset(&values)) return kFileReadError;
   if (readMode == kPresetApply) ApplyPresetValues(GetParameterBlock(globals), &values);
   const bool found = TakePresetPicture(globals, &values);
   if (foundThumbnail) *foundThumbnail = found;

@@ -13,6 +13,7 @@ struct PluginGlobals;
 struct ParameterBlock;
 
 constexpr int32_t kPresetVersion = 200;
+constexpr int32_t kPresetFirstVersion = 1;        // the oldest version a writer wrote
 constexpr int32_t kPresetColourVersion = 190;     // colour words from here on
 constexpr int32_t kPresetThumbnailVersion = 200;  // thumbnail block from here on
 constexpr int32_t kThumbnailBufferSize = 49152;   // the reader's JPEG buffer
@@ -69,9 +70,10 @@ int16_t ReadPresetFile(PluginGlobals* globals, const PathRecord* path, int readM
 int16_t LoadPresetFile(PluginGlobals* globals, const PathRecord* path);
 int16_t LoadStateFile(PluginGlobals* globals, const PathRecord* path);
 // The batch re-render's read, which saves the file again: LoadPresetFile for
-// a file that reads whole, its picture blocks included (pictureWhole). Any
-// other file gives -19 and changes nothing, so that a text, an archive or a
-// preset with a damaged picture is never written over.
+// a file of a version 1..200 that reads whole, its picture blocks included
+// (pictureWhole). Any other file gives -19 and changes nothing, so that a
+// text, an icon, an archive or a preset with a damaged picture is never
+// written over.
 int16_t LoadWholePresetFile(PluginGlobals* globals, const PathRecord* path);
 
 // The Load button: the defaults, then the file, so that fields an older

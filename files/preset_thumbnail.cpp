@@ -248,12 +248,13 @@ bool GetThumbnailRgbRows(PluginGlobals* globals, const Rect* rect, Rect* area, s
 }
 
 int16_t WriteThumbnailJpegBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
-                                int32_t quality, IptcBlock* iptc, ExifBlock* exif) {
+                                int32_t quality, const HostProfile* profile, IptcBlock* iptc, ExifBlock* exif) {
   TempImage image(globals);
   if (!ThumbnailExists(globals) || !image.Create(width, height))
-    return header ? WriteInt32BE(kThumbnailBlockNone, file) : int16_t(0);
+    return header ? WriteInt32BE(kThumbnailBlockNone, file) : memFullErr;
   CopyThumbnailTo(globals, &image.buffer);
-  return WriteJpegBlock(&image.buffer, file, header, quality, nullptr, 0, iptc, exif);
+  return WriteJpegBlock(&image.buffer, file, header, quality, profile ? profile->data : nullptr,
+                        profile ? uint64_t(profile->size) : 0, iptc, exif);
 }
 
 bool DecodeThumbnailBlock(PluginGlobals* globals, const uint8_t* data, int32_t count, int32_t width, int32_t height) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_io.h"
+#include "files/host_profile.h"
 #include "files/paths.h"
 #include "sdk/host_interface.h"
 
@@ -56,9 +57,11 @@ bool GetThumbnailRgbRows(PluginGlobals* globals, const Rect* rect, Rect* area, s
 
 // The settings files' picture block. Writes the thumbnail resampled to
 // width x height as a JPEG block (kind 0 when there is no picture to
-// write); the code of the writes.
+// write), with the profile (or none) and the blocks given; the code of the
+// writes. Without the header it writes a JPEG file, and no picture to write
+// gives -108.
 int16_t WriteThumbnailJpegBlock(PluginGlobals* globals, FileHandle file, bool header, int32_t width, int32_t height,
-                                int32_t quality, IptcBlock* iptc, ExifBlock* exif);
+                                int32_t quality, const HostProfile* profile, IptcBlock* iptc, ExifBlock* exif);
 // Decodes a block's JPEG bytes (at most 49152) of the stored width x height
 // into the thumbnail. False, with the thumbnail unchanged, when the data do
 // not decode into that size.

@@ -148,7 +148,9 @@ void SanitizeFileName(char* text) {
       c = (c & 0x7F) + 0x20;
       if (c == '.') c = '_';
     }
-    if (c == '\\' || c == '/' || c == ':') c = '_';
+    // Every character no Windows file name may hold, whether it stood in
+    // the name or came from the high bytes above.
+    if (std::strchr("\\/:<>\"|?*", int(c))) c = '_';
     *text = char(c);
   }
 }

@@ -3,7 +3,8 @@
 // read leaves every setting in range; the preview mode never changes a
 // setting; a read that finds no picture (a damaged picture block included)
 // leaves the preset thumbnail as it was. The batch re-render's read takes
-// only files that Load takes, and when it refuses one nothing changes.
+// only files that Load takes, of a version a writer wrote, and when it
+// refuses one nothing changes.
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "fuzz_support.h"
@@ -38,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string thumbnail = ImagePixels(&plugin.globals->thumbnail);
     const int16_t result = LoadWholePresetFile(plugin.globals.get(), &record);
     FUZZ_CHECK(result == kPresetFileDone || result == kFileReadError);
-    if (result == kPresetFileDone) FUZZ_CHECK(loadResult == kPresetFileDone);
+    if (result == kPresetFileDone) {
+      FUZZ_CHECK(loadResult == kPresetFileDone && size >= 4);
+      const int32_t version =
+          int32_t(uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]);
+      FUZZ_CHECK(version >= kPresetFirstVersion && version <= kPresetVersion);
+    }
     if (result != kPresetFileDone) {
       FUZZ_CHECK(std::memcmp(&before, plugin.block.get(), sizeof before) == 0);
       FUZZ_CHECK(plugin.globals->thumbnailWidth == 33 && ImagePixels(&plugin.globals->thumbnail) == thumbnail);

@@ -31,10 +31,8 @@ void ClampEffectSettings(ParameterBlock* block) {
     block->slots[setting.slot] = ClampSettingValue(setting, block->slots[setting.slot]);
   ClampSlot(block, Slot::previewReduction, 1, 32767);  // a tile side is an int16
   ClampSlot(block, Slot::renderTarget, 0, 2);
-  for (int i = 0; i < 6; ++i) {
-    const int16_t channel = GetSlotInt16(block, Slot::gradientColours, i);
-    SetSlotInt16(block, Slot::gradientColours, i, std::clamp<int16_t>(channel, 0, 255));
-  }
+  // The gradient colours keep the 16 bits a file stored: no render reads
+  // them, and the swatch that shows them brings them into 0..255 itself.
   Terminate(block->settingsFolder);
   Terminate(block->exportFolder);
   Terminate(block->sourceFolder);

@@ -8,7 +8,9 @@
 # own Load and Save of a copy of that preset write. The untagged files keep
 # every byte, and the dialog's settings are as before. So do the tagged files
 # that are no whole presets, though Load takes settings from each of them: a
-# long text, random bytes and a preset whose picture block is cut short.
+# long text, random bytes and a preset whose picture block is cut short, and
+# an icon, a PNG and a database whose first word reads as a version that no
+# preset writer wrote. A version-180 preset is saved again and renamed.
 set -euo pipefail
 
 input=$QB_SOURCE/samples/sample.png
@@ -25,7 +27,7 @@ win_set=$(echo "Z:$set_dir" | tr / '\\')
 # words, shape, stripe kind, no raw preview, the seed; then a thumbnail block
 # holding a red 128 x 128 JPEG.
 "$QB_PYTHON" - "$set_dir" <<'PY'
-import io, random, struct, sys
+import io, random, struct, sys, zlib
 from PIL import Image
 folder = sys.argv[1]
 jpeg = io.BytesIO()
@@ -57,8 +59,25 @@ with open(folder + "/noise Z3Z.bin", "wb") as f:
 preset("cut z7z.kv7", 30, 33)
 with open(folder + "/cut z7z.kv7", "r+b") as f:
     f.truncate(len(f.read()) - 10)
+# An icon of transparent pixels: first word 256, zero words at 92 and 100.
+icon = struct.pack("<3H4B2H2I", 0, 1, 1, 32, 32, 0, 0, 1, 32, 40 + 4096 + 128, 22)
+icon += struct.pack("<3I2H", 40, 32, 64, 1, 32) + bytes(24 + 4096 + 128)
+with open(folder + "/logo z7z.ico", "wb") as f:
+    f.write(icon)
+# A PNG whose private chunk puts zero words at 68.
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">2I5B", 1, 1, 8, 0, 0, 0, 0))
+png += chunk(b"prVt", bytes(40)) + chunk(b"IDAT", zlib.compress(b"\0\0")) + chunk(b"IEND", b"")
+with open(folder + "/picture Z3Z.png", "wb") as f:
+    f.write(png)
+with open(folder + "/data z3z.db", "wb") as f:
+    f.write(b"SQLite format 3\0" + bytes([0x10, 0, 1, 1, 0, 0x40, 0x20, 0x20]) + bytes(4096 - 24))
+with open(folder + "/old z7z.kv7", "wb") as f:
+    f.write(struct.pack(">19i", 180, 1, 40, 50, 30, 50, 20, 70, 50, 50, 10, 2, 70, 70, 0, 3, 2, 0, 18))
 PY
-kept=("c.kv7" "notes.txt" "notes z7z.txt" "noise Z3Z.bin" "cut z7z.kv7")
+kept=("c.kv7" "notes.txt" "notes z7z.txt" "noise Z3Z.bin" "cut z7z.kv7" "logo z7z.ico" "picture Z3Z.png"
+  "data z3z.db")
 for name in "a z7z.kv7" "b Z3Z.kv7" "${kept[@]}"; do cp "$set_dir/$name" "$out/before-$name"; done
 red=$("$QB_PYTHON" -c "import sys; print(open(sys.argv[1], 'rb').read()[100:].hex())" "$set_dir/a z7z.kv7")
 
@@ -86,7 +105,7 @@ key enter
 EOF
 
 listing=$(cd "$set_dir" && LC_ALL=C ls)
-[[ $listing == $'a z7z.z3z\nb Z3Z.kv7\nc.kv7\ncut z7z.kv7\nnoise Z3Z.bin\nnotes z7z.txt\nnotes.txt' ]] ||
+[[ $listing == $'a z7z.z3z\nb Z3Z.kv7\nc.kv7\ncut z7z.kv7\ndata z3z.db\nlogo z7z.ico\nnoise Z3Z.bin\nnotes z7z.txt\nnotes.txt\nold z7z.z3z\npicture Z3Z.png' ]] ||
   fail "the folder holds: $(echo $listing)"
 for name in "${kept[@]}"; do
   cmp -s "$set_dir/$name" "$out/before-$name" || fail "$name changed"
@@ -99,6 +118,12 @@ done
 # 69); the red square is gone.
 cmp -s "$set_dir/a z7z.z3z" "$out/ref-a.kv7" || fail "a z7z.z3z differs from the dialog's save of it"
 cmp -s "$set_dir/b Z3Z.kv7" "$out/ref-b.kv7" || fail "b Z3Z.kv7 differs from the dialog's save of it"
+"$QB_PYTHON" - "$set_dir/old z7z.z3z" <<'PY' || fail "old z7z.z3z was not saved again"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+version, hue, seed, kind = struct.unpack(">i", data[:4]) + struct.unpack(">i", data[40:44]) + struct.unpack(">2i", data[96:104])
+assert (version, hue, seed, kind) == (200, 10, 18, 1), (version, hue, seed, kind)
+PY
 "$QB_PYTHON" - "$set_dir/a z7z.z3z" "$set_dir/b Z3Z.kv7" "$red" <<'PY' || fail "the thumbnails are no renders"
 import io, struct, sys
 from PIL import Image

@@ -15,6 +15,7 @@
 #include "files/web_links.h"
 #include "records/plugin_records.h"
 #include "render/preview_tiles.h"
+#include "tests/support/foreign_files.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
 #include "ui/headless/window_side_headless.h"
@@ -92,13 +93,21 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   Bytes cutPicture = ReadNativeFile(folder + "/j z7z.kv7");
   cutPicture.resize(cutPicture.size() - 10);
   WriteNativeFile(folder + "/j z7z.kv7", cutPicture);
-  for (const char* name : {"h z7z.txt", "i Z3Z.bin", "j z7z.kv7"}) {
+  // Files of other programs that read as some version with zero words where
+  // the picture blocks' kinds fall: whole blocks, but no writer's version.
+  WriteNativeFile(folder + "/k z7z.ico", TransparentIconFile());
+  WriteNativeFile(folder + "/l Z3Z.png", PngWithZerosAt68());
+  WriteNativeFile(folder + "/m z3z.db", DatabaseHeaderFile());
+  // An old writer's preset is still saved again and renamed.
+  WriteNativeFile(folder + "/n z7z.kv7", Version180Preset(18));
+  for (const char* name : {"h z7z.txt", "i Z3Z.bin", "j z7z.kv7", "k z7z.ico", "l Z3Z.png", "m z3z.db"}) {
     const PathRecord path = run.scratch.Record(std::string("set.v2/") + name);
     ASSERT_EQ(LoadPresetFile(run.globals, &path), kPresetFileDone) << name << " does not load";
   }
 
   const std::vector<std::string> untouched = {"c.kv7",     "d z7z.kv7", "e z3z.txt", "f z7z.kv7",
-                                              "g z7z.z3z", "h z7z.txt", "i Z3Z.bin", "j z7z.kv7"};
+                                              "g z7z.z3z", "h z7z.txt", "i Z3Z.bin", "j z7z.kv7",
+                                              "k z7z.ico", "l Z3Z.png", "m z3z.db"};
   std::vector<Bytes> bytes;
   std::vector<ino_t> inodes;
   for (const std::string& name : untouched) {
@@ -122,7 +131,8 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
 
   EXPECT_EQ(ListNativeFolder(folder),
             (std::vector<std::string>{"a z7z.z3z", "b Z3Z.kv7", "c.kv7", "d z7z.kv7", "e z3z.txt", "f z7z.kv7",
-                                      "g z7z.kv7", "g z7z.z3z", "h z7z.txt", "i Z3Z.bin", "j z7z.kv7"}));
+                                      "g z7z.kv7", "g z7z.z3z", "h z7z.txt", "i Z3Z.bin", "j z7z.kv7", "k z7z.ico",
+                                      "l Z3Z.png", "m z3z.db", "n z7z.z3z"}));
   for (size_t i = 0; i < untouched.size(); ++i) {
     EXPECT_EQ(ReadNativeFile(folder + "/" + untouched[i]), bytes[i]) << untouched[i];
     EXPECT_EQ(InodeOf(folder + "/" + untouched[i]), inodes[i]) << untouched[i];
@@ -134,6 +144,11 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   EXPECT_EQ(reread.slots[Slot::randomSeed], 11);
   ASSERT_EQ(LoadPresetIntoParameterBlock(&reread, (run.Folder() + "\\b Z3Z.kv7").c_str()), kPresetFileDone);
   EXPECT_EQ(reread.slots[Slot::randomSeed], 77);
+  const Bytes old = ReadNativeFile(folder + "/n z7z.z3z");
+  ASSERT_GE(old.size(), 4u);
+  EXPECT_EQ(Be32(old, 0), uint32_t(kPresetVersion)) << "the old preset was not saved again";
+  ASSERT_EQ(LoadPresetIntoParameterBlock(&reread, (run.Folder() + "\\n z7z.z3z").c_str()), kPresetFileDone);
+  EXPECT_EQ(reread.slots[Slot::randomSeed], 18);
   EXPECT_EQ(std::memcmp(&before, run.Block(), sizeof before), 0) << "the settings are not as before";
   EXPECT_EQ(run.result, 0);
 
@@ -142,7 +157,7 @@ TEST(BatchRerender, ResavesOnlyValidTaggedPresets) {
   RerenderTaggedPresets(run.globals, nullptr, "");
   EXPECT_EQ(std::memcmp(&before, run.Block(), sizeof before), 0);
   RerenderTaggedPresets(run.globals, nullptr, run.Folder().c_str());
-  EXPECT_EQ(ListNativeFolder(folder).size(), 11u);
+  EXPECT_EQ(ListNativeFolder(folder).size(), 15u);
   EXPECT_EQ(ListNativeFolder(folder)[0], "a z7z.z3z");
 }
 

@@ -24,6 +24,8 @@
 #include "files/web_links.h"
 #include "image/image_buffer.h"
 #include "image/pixel_accessors.h"
+#include "sdk/module_variant.h"
+#include "tests/jpeg/jpeg_test_support.h"
 #include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
 
@@ -249,6 +251,39 @@ TEST(HtmlPages, PresetsPageOfAFolder) {
   for (const std::string& name : ListNativeFolder(run.scratch.Native("web_images")))
     jpegs += name.size() > 4 && name.substr(name.size() - 4) == ".jpg";
   EXPECT_EQ(jpegs, thumbnails);
+}
+
+// Every page picture carries the EXIF block and the host's profile, in both
+// modules; the 32-bit module's carries the setting keywords and "preset" too.
+TEST(HtmlPages, PresetPicturesCarryExifAndTheHostProfile) {
+  for (ModuleVariant variant : {ModuleVariant64, ModuleVariant32}) {
+    SetModuleVariant(variant);
+    const char* label = variant == ModuleVariant32 ? "32-bit" : "64-bit";
+    StartedRun run(PatternImage(8, 8, 3), Rect{0, 0, 8, 8});
+    run.OfferHostProfile("PROFILE", 7);
+    ASSERT_EQ(mkdir(run.scratch.Native("presets").c_str(), 0700), 0);
+    const PathRecord preset = run.scratch.Record("presets/p.kv7");
+    ASSERT_EQ(SavePresetFile(run.globals, &preset), kPresetFileDone) << label;
+    BrowserRecorder browser;
+    const PathRecord page = run.scratch.Record("p.html");
+    PathRecord source = run.scratch.Record("presets\\");
+    ASSERT_EQ(ExportPresetsPage(run.globals, &source, &page, kPresetsPage), 0) << label;
+
+    const std::vector<JpegMarker> markers = ListMarkers(ReadNativeFile(run.scratch.Native("web_images/p.jpg")));
+    std::vector<int> codes;
+    for (const JpegMarker& marker : markers) codes.push_back(marker.code);
+    ASSERT_GE(codes.size(), 6u) << label;
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 6),
+              (std::vector<int>{0xD8, 0xE0, 0xFE, 0xE1, 0xE2, 0xED}))
+        << label;
+    EXPECT_EQ(std::string(markers[3].payload.begin(), markers[3].payload.begin() + 6), std::string("Exif\0\0", 6));
+    EXPECT_EQ(markers[3].payload.size(), 44u) << label;
+    EXPECT_EQ(std::string(markers[4].payload.end() - 7, markers[4].payload.end()), "PROFILE") << label;
+    const std::string iptc(markers[5].payload.begin(), markers[5].payload.end());
+    EXPECT_EQ(iptc.find("preset") != std::string::npos, variant == ModuleVariant32) << label;
+    EXPECT_EQ(run.result, 0) << label;
+  }
+  SetModuleVariant(ModuleVariant64);
 }
 
 TEST(HtmlPages, FailuresLeaveNoPageAndOpenNoBrowser) {

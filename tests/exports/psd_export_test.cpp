@@ -390,11 +390,7 @@ TEST(PsdExport, SixteenBitLayerSamplesAreDoubled) {
 // An odd profile follows 1035 directly and is padded, so later resources still parse.
 TEST(PsdExport, OddHostProfileIsPaddedAfterTheAddress) {
   StartedRun run(ImageOfDepth(1, 4, 4), Rect{0, 0, 4, 4});
-  Handle profile = NewSessionHandle(run.session, 7);
-  std::memcpy(FindSessionHandle(run.session, profile)->data, "PROFILE", 7);
-  run.session.record.iCCprofileData = profile;
-  run.session.record.iCCprofileSize = 7;
-  run.session.record.canUseICCProfiles = 1;
+  run.OfferHostProfile("PROFILE", 7);
   int16_t result = -1;
   const Bytes file = ExportToBytes(run, "icc.psd", &result);
   ASSERT_EQ(result, 0);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -143,6 +145,52 @@ TEST_F(FileIoTest, SafeSaveReplacesOnlyAfterEveryWrite) {
       },
       &entries);
   EXPECT_EQ(entries, 1);
+}
+
+// Every target whose path fits is written, however little room its folder
+// leaves for a scratch name; beside a one-character name in a folder that
+// fills the path field, the target itself is written.
+TEST_F(FileIoTest, SafeSaveWritesEveryTargetThatFits) {
+  struct Case {
+    int pathLength;
+    const char* name;
+  };
+  const Case cases[] = {{250, "deep.kv7"}, {254, "deep.kv7"}, {256, "deep.kv7"}, {258, "deep.kv7"},
+                        {259, "deep.kv7"}, {259, "ab"},       {259, "a"},        {258, "a"}};
+  int made = 0;
+  for (const Case& c : cases) {
+    // A folder of nested parts whose portable path, with the name, is pathLength long.
+    std::string native = Native("d" + std::to_string(made++));
+    ASSERT_EQ(mkdir(native.c_str(), 0700), 0);
+    const int want = c.pathLength - int(std::strlen(c.name)) - 1;
+    for (int left; (left = want - int(ToPortablePath(native).size())) > 0;) {
+      const int part = left - 1 > 100 ? 50 : left - 1;
+      ASSERT_GT(part, 0);
+      native += "/" + std::string(size_t(part), 'f');
+      ASSERT_EQ(mkdir(native.c_str(), 0700), 0) << native;
+    }
+    const std::string label = std::to_string(c.pathLength) + " " + c.name;
+    PathRecord target;
+    std::strcpy(target.path, (ToPortablePath(native) + "\\" + c.name).c_str());
+    ASSERT_EQ(int(std::strlen(target.path)), c.pathLength) << label;
+    WriteNativeFile(native + "/" + c.name, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+
+    SafeSave save;
+    ASSERT_EQ(BeginSafeSave(&save, &target), 0) << label;
+    WriteText("new", save.file);
+    EXPECT_EQ(EndSafeSave(&save, 0), 0) << label;
+    EXPECT_EQ(ReadNativeFile(native + "/" + c.name), (Bytes{'n', 'e', 'w'})) << label;
+    EXPECT_EQ(ListNativeFolder(native), std::vector<std::string>{c.name}) << label << ": a scratch file stayed";
+    // With a scratch file a failed save keeps the old file.
+    if (c.pathLength - int(std::strlen(c.name)) < kPathSize - 2) {
+      ASSERT_EQ(BeginSafeSave(&save, &target), 0) << label;
+      EXPECT_FALSE(save.direct) << label;
+      WriteText("partial", save.file);
+      EXPECT_EQ(EndSafeSave(&save, kFileWriteError), kFileWriteError);
+      EXPECT_EQ(ReadNativeFile(native + "/" + c.name), (Bytes{'n', 'e', 'w'})) << label;
+      EXPECT_EQ(ListNativeFolder(native), std::vector<std::string>{c.name}) << label;
+    }
+  }
 }
 
 TEST_F(FileIoTest, SafeSaveReportsAWriteThatRunsOutOfRoom) {

@@ -139,10 +139,12 @@ TEST_F(PresetFileTest, ColourWordKeepsSixteenBits) {
   ASSERT_EQ(ReadPresetValues(file, &values), 0);
   ClosePlatformFile(file);
   EXPECT_EQ(uint16_t(values.colours[0]), 0xFFFF);
-  // The colours hold 0..255: the range check keeps 0xFFFF away from them.
-  ApplyPresetValues(&block, &values);
-  EXPECT_GE(GetSlotInt16(&block, Slot::gradientColours, 0), 0);
-  EXPECT_LE(GetSlotInt16(&block, Slot::gradientColours, 0), 255);
+  // Load stores the 16 bits as read, and a save writes them back unchanged.
+  PathRecord path = Record("c.kv7");
+  ASSERT_EQ(LoadPresetFile(&globals, &path), 1);
+  EXPECT_EQ(uint16_t(GetSlotInt16(&block, Slot::gradientColours, 0)), 0xFFFF);
+  ASSERT_EQ(SavePresetFile(&globals, &path), 1);
+  EXPECT_EQ(GetInt32BE(&ReadNativeFile(Native("c.kv7"))[60]), 65535);
 }
 
 TEST_F(PresetFileTest, ThumbnailBlocksSkippedAndClamped) {

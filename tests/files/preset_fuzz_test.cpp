@@ -5,11 +5,13 @@
 
 #include <climits>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "files/file_io.h"
 #include "files/preset_file.h"
 #include "files_fixture.h"
+#include "tests/support/foreign_files.h"
 
 namespace {
 
@@ -300,4 +302,29 @@ TEST_F(PresetFuzzTest, TextAndRandomBytesNeverReadWhole) {
     EXPECT_EQ(ReplayWhole(bytes, label), kFileReadError);
   }
   EXPECT_GT(loadable, 0) << "no random file got past the lenient reader";
+}
+
+// The batch saves again only a version that a preset writer wrote, 1 to 200.
+// Files of other programs whose picture blocks happen to read whole (an
+// icon, a PNG, a database) carry other versions; Load still takes them.
+TEST_F(PresetFuzzTest, OnlyWrittenVersionsReadWholeForTheBatch) {
+  struct Case {
+    std::string label;
+    Bytes bytes;
+    bool whole;
+  };
+  std::vector<Case> cases = {
+      {"an icon", TransparentIconFile(), false},
+      {"a PNG", PngWithZerosAt68(), false},
+      {"a database", DatabaseHeaderFile(), false},
+      {"version 180", Version180Preset(9), true},
+  };
+  for (int32_t version : {1, 189, 190, 200})
+    cases.push_back({"version " + std::to_string(version), ValidPreset(version, false, 0), true});
+  for (int32_t version : {0, -1, 201, INT_MAX, INT_MIN})
+    cases.push_back({"version " + std::to_string(version), ValidPreset(version, false, 0), false});
+  for (const Case& c : cases) {
+    EXPECT_EQ(Replay(c.bytes, c.label), 1) << "Load is lenient";
+    EXPECT_EQ(ReplayWhole(c.bytes, c.label), c.whole ? 1 : kFileReadError) << c.label;
+  }
 }

@@ -71,6 +71,11 @@ TEST(TextStrings, SanitizeFileName) {
   char text[] = "\x8E\x8F\xE9\tA:b/c\\d";
   SanitizeFileName(text);
   EXPECT_STREQ(text, "__\x89 A_b_c_d");
+  // Characters Windows refuses in names, as typed and as made from high
+  // bytes: 0xDC gives "|", 0x9C "<", 0x9E ">", 0x8A "*", 0x9F "?", 0x82 '"'.
+  char refused[] = "a<b>c\"d|e?f*g \xDC\x9C\x9E\x8A\x9F\x82";
+  SanitizeFileName(refused);
+  EXPECT_STREQ(refused, "a_b_c_d_e_f_g ______");
   char web[] = "my pic:1";
   MakeWebSafeName(web);
   EXPECT_STREQ(web, "my_pic_1");

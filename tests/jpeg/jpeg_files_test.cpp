@@ -3,10 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "files/html_pages.h"
 #include "files/jpeg_files.h"
 #include "files/jpeg_memory.h"
 #include "files/metadata_blocks.h"
 #include "image/level_fills.h"
+#include "platform/global_memory.h"
 #include "sdk/host_kit.h"
 #include "thumbnail_fixture.h"
 
@@ -90,6 +92,38 @@ TEST_F(JpegFilesTest, SavedFileLoadsBack) {
   EXPECT_NEAR(p[1], 100, 4);
   EXPECT_NEAR(p[2], 50, 4);
   FreeImageBuffer(&loaded);
+}
+
+// A JPEG file whose encode buffer cannot be had is a failed save: the old
+// picture stays whole. A settings file's block says "no picture" instead.
+TEST_F(JpegFilesTest, NoMemoryForTheEncodeKeepsTheOldFile) {
+  struct Case {
+    const char* label;
+    int16_t (*save)(const PathRecord*, const ImageBuffer*);
+  };
+  const Case cases[] = {{"SaveImageAsJpeg", SaveImageAsJpeg}, {"SaveGalleryJpeg", SaveGalleryJpeg}};
+  const Bytes old(500, 0x5A);
+  for (const Case& c : cases) {
+    const std::string native = scratch.Native("dot 1.jpg");
+    WriteNativeFile(native, old);
+    const PathRecord path = PortableRecord(native);
+    SetGlobalBlockFailureAfter(0);
+    const int16_t result = c.save(&path, &image);
+    SetGlobalBlockFailureAfter(-1);
+    EXPECT_NE(result, 0) << c.label;
+    EXPECT_EQ(ReadNativeFile(native), old) << c.label;
+    EXPECT_EQ(ListNativeFolder(scratch.path).size(), 1u) << c.label << ": a scratch file stayed";
+    ASSERT_EQ(c.save(&path, &image), 0) << c.label;
+    EXPECT_EQ(ReadNativeFile(native)[0], 0xFF) << c.label;
+  }
+  const std::string native = scratch.Native("block");
+  FileHandle file;
+  ASSERT_TRUE(OpenPlatformFile(native.c_str(), FileOpenMode::Write, &file));
+  SetGlobalBlockFailureAfter(0);
+  EXPECT_EQ(WriteJpegBlock(&image, file, true, 80, nullptr, 0, nullptr, nullptr), 0);
+  SetGlobalBlockFailureAfter(-1);
+  ClosePlatformFile(file);
+  EXPECT_EQ(ReadNativeFile(native), (Bytes{0, 0, 0, 0}));
 }
 
 TEST(JpegScan, HeaderCodes) {

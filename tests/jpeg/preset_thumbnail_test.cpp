@@ -30,7 +30,7 @@ void RecordPaint(void*, const Rect* rect, const uint8_t* rgb) {
 Bytes WriteBlock(PluginGlobals* globals, const std::string& path, int32_t side, int32_t quality) {
   FileHandle file;
   EXPECT_TRUE(OpenPlatformFile(path.c_str(), FileOpenMode::Write, &file));
-  EXPECT_EQ(WriteThumbnailJpegBlock(globals, file, true, side, side, quality, nullptr, nullptr), 0);
+  EXPECT_EQ(WriteThumbnailJpegBlock(globals, file, true, side, side, quality, nullptr, nullptr, nullptr), 0);
   ClosePlatformFile(file);
   return ReadNativeFile(path);
 }

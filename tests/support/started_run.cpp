@@ -54,3 +54,11 @@ StartedRun::StartedRun(const HostImage& image, Rect filterRect, LayerTransparenc
 }
 
 StartedRun::~StartedRun() { SetActiveHostSession(nullptr); }
+
+void StartedRun::OfferHostProfile(const char* bytes, int32_t size) {
+  Handle profile = NewSessionHandle(session, size);
+  std::memcpy(FindSessionHandle(session, profile)->data, bytes, size_t(size));
+  session.record.iCCprofileData = profile;
+  session.record.iCCprofileSize = size;
+  session.record.canUseICCProfiles = 1;
+}

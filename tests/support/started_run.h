@@ -67,4 +67,6 @@ struct StartedRun {
   StartedRun(const StartedRun&) = delete;
   StartedRun& operator=(const StartedRun&) = delete;
   ParameterBlock* Block() { return globals->parameterBlock; }
+  // The host offers a colour profile of these bytes.
+  void OfferHostProfile(const char* bytes, int32_t size);
 };
