@@ -1,7 +1,6 @@
 #include "image/image_buffer.h"
 
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "image/image_sampling_kit.h"
@@ -256,13 +255,13 @@ void BindImageBuffer(ImageBuffer* buffer, PluginGlobals* owner, BufferProcs* buf
 
 bool CreateImageBuffer(ImageBuffer* buffer, int32_t width, int32_t height, int32_t pixelType, int32_t wrapMode,
                        bool hasBorder) {
-  // Refuse before touching anything: sizes pass through int16 rectangles and the
-  // byte total is kept as int32.
+  // Refuse before touching anything: sizes pass through int16 rectangles.
+  // The byte total may pass 2^31 (a large export in 16 bits or float): every
+  // allocation is one tile, so only an allocation that fails refuses it.
   if (!buffer || width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension) return false;
   const PixelTypeInfo* info = FindPixelType(pixelType);
   if (!info) return false;
   const int64_t totalBytes = SumLevelAreas(width, height, hasBorder) * info->bytesPerPixel;
-  if (totalBytes > std::numeric_limits<int32_t>::max()) return false;
 
   FreeImageBuffer(buffer);
   buffer->hasBorder = hasBorder;
@@ -272,7 +271,7 @@ bool CreateImageBuffer(ImageBuffer* buffer, int32_t width, int32_t height, int32
   buffer->channelCount = info->channels;
   buffer->bytesPerChannel = info->bytesPerPixel / info->channels;
   ComputeLevelGeometry(width, height, buffer, info->bytesPerPixel, true);
-  buffer->totalBytes = int32_t(totalBytes);
+  buffer->totalBytes = totalBytes;
   buffer->wrapMode = wrapMode;
   buffer->edgeMode = 3;
   buffer->state = ImageStateNew;

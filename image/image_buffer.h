@@ -70,7 +70,7 @@ struct ImageBuffer {
   int32_t maxY[kMaxImageLevels];
   int32_t lastLevel;
   int32_t coarseLevel;
-  int32_t totalBytes;
+  int64_t totalBytes;  // of all levels; beyond int32 for the largest images
   int32_t bytesPerPixel;
   int32_t channelCount;
   int32_t bytesPerChannel;

@@ -88,7 +88,7 @@ TEST(ImageBufferTiles, TallImageTileTable) {
   EXPECT_EQ(b.lastTile[1], 7);
   for (int n = 2; n <= b.lastLevel; ++n) EXPECT_EQ(b.firstTile[n], b.lastTile[n]);
   EXPECT_EQ(CountAllTiles(600, 1100, false), 18);
-  EXPECT_EQ(b.totalBytes, int32_t(SumLevelAreas(600, 1100, false) * 4));
+  EXPECT_EQ(b.totalBytes, SumLevelAreas(600, 1100, false) * 4);
 }
 
 TEST(ImageBufferTiles, TilesOneOffTheBoundary) {
@@ -145,8 +145,6 @@ TEST(ImageBufferCreate, RefusesBadRequestsWithoutTouchingTheImage) {
       {8, 8, 8},
       {8, 8, 10},
       {8, 8, -1},
-      {32767, 32767, RgbaFloat},  // well past 2 GiB of levels
-      {20000, 20000, Rgba16},
   };
   for (const Bad& b : bad) {
     EXPECT_FALSE(CreateImageBufferNoBorder(&image.buffer, b.width, b.height, b.type, WrapModeClamp))
@@ -155,7 +153,6 @@ TEST(ImageBufferCreate, RefusesBadRequestsWithoutTouchingTheImage) {
     EXPECT_EQ(image.buffer.levelWidth[0], 8);
   }
   EXPECT_FALSE(CreateImageBuffer(nullptr, 8, 8, Rgba8, WrapModeClamp, false));
-  EXPECT_EQ(SumLevelAreas(32767, 32767, false) * 16 > INT32_MAX, true);
 }
 
 TEST(ImageBufferCreate, ComponentsChooseThePixelType) {
