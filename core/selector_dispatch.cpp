@@ -4,6 +4,7 @@
 
 #include "core/filter_run.h"
 #include "core/parameter_handle.h"
+#include "effect/effect_maths.h"
 #include "effect/random_numbers.h"
 #include "files/script_params.h"
 #include "files/state_files.h"
@@ -123,6 +124,7 @@ void BeginStartCall(PluginGlobals* globals) {
     CreateImageBuffer(&globals->thumbnail, 128, 128, Rgba8, WrapModeClamp, false);
   }
   AttachImageBuffer(&work->dotThumbnail, globals, &work->kernelTables);
+  BuildArcsineTables();
   globals->controlClick = globals->rightClick = 0;
   if (!HasScriptParameters(globals)) LoadCachedSettings(globals);
   if (globals->firstParameters) {

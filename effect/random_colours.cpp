@@ -18,7 +18,8 @@ void RandomDesaturatedColour16(int16_t colour[3], int32_t weight) {
   const int32_t grey = (77 * channel[0] + 150 * channel[1] + 28 * channel[2]) / 256;
   for (int i = 0; i < 3; ++i) {
     const int32_t mixed = (weight * grey + (256 - weight) * channel[i]) / 256;
-    colour[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
+    // The channels are unsigned 16-bit values kept in int16 fields.
+    colour[i] = static_cast<int16_t>(static_cast<uint16_t>(std::clamp(mixed, 0, 65535)));
   }
 }
 

@@ -31,13 +31,14 @@ bool GetBoundSlider(int id, ControlTableEntry* entry) {
   return entry->kind == KindSlider && entry->editPartner != -1;
 }
 
+// A list without a selection reads 0, which is no setting: the settings
+// take the nearest item and the list shows it, as a number box is rewritten
+// with the number in use.
 void ReadSetting(void* dialog, ParameterBlock* block, const EffectSetting& setting) {
-  block->slots[setting.slot] = ReadIntegerFromControl(dialog, setting.control);
-}
-
-int32_t ClampListValue(int listId, int32_t value) {
-  const EffectSetting* setting = FindSettingByControl(listId);
-  return setting ? ClampSettingValue(*setting, value) : value;
+  const int32_t read = ReadIntegerFromControl(dialog, setting.control);
+  const int32_t value = ClampSettingValue(setting, read);
+  if (value != read) ShowValueInControl(dialog, setting.control, float(value));
+  block->slots[setting.slot] = value;
 }
 }  // namespace
 
@@ -141,11 +142,10 @@ void ShowValueInControl(void* dialog, int id, float value) {
     SetControlValue(dialog, entry.ownId, SaturateToInt32(value));
     SetEditNumber(dialog, entry.editPartner, value);
   } else if (entry.kind == KindDropDownList) {
-    // Every item is a valid setting: a value outside the list shows its
-    // nearest item rather than none.
-    const int32_t shown = ClampListValue(id, SaturateToInt32(value));
+    // A value without an item (0 among them) leaves the list without selection.
+    const int32_t shown = SaturateToInt32(value);
     SetControlValue(nullptr, id, shown);
-    if (dialog) SeamSetListSelection(dialog, id, shown - 1);
+    if (dialog) SeamSetListSelection(dialog, id, shown >= 1 ? shown - 1 : -1);
   } else {
     SetControlValue(dialog, id, SaturateToInt32(value));
   }
@@ -168,10 +168,9 @@ double ReadValueFromControl(void* dialog, int id) {
     return used;
   }
   if (entry.kind == KindDropDownList) {
-    const int selection = dialog ? SeamGetListSelection(dialog, id) : -1;
-    // No selection keeps the value last shown, which is always an item.
-    const int32_t value = selection >= 0 ? selection + 1 : GetControlValue(id);
-    SetControlValue(nullptr, id, ClampListValue(id, value));
+    // Without a window there is no list to read: the value last shown stays.
+    if (!dialog) return GetControlValue(id);
+    SetControlValue(nullptr, id, SeamGetListSelection(dialog, id) + 1);  // no selection gives 0
     return GetControlValue(id);
   }
   return GetControlValue(id);

@@ -69,6 +69,9 @@ int16_t ChooseFolderIntoRecord(PluginGlobals* globals, PathRecord* record) {
 }
 
 void StartPsdExport(PluginGlobals* globals) {
+  // The PSD size dialog has no owner: the main dialog may have ended while
+  // it ran, and then no export starts.
+  if (globals->dialogEndCode != 0) return;
   GetParameterBlock(globals)->slots[Slot::exportSizeMode] = kCustomExportSize;
   PromptAndExportPsd(globals, "Quillabrand result.psd");
 }

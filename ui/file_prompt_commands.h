@@ -23,7 +23,8 @@ bool ChooseSourceFolder(PluginGlobals* globals, char* folderText, int32_t filter
 // 0 with the record holding the folder, 99 when dismissed, 97 without a record.
 int16_t ChooseFolderIntoRecord(PluginGlobals* globals, PathRecord* record);
 
-// After the PSD size dialog's OK: the custom size, then the prompt.
+// After the PSD size dialog's OK: the custom size, then the prompt; nothing
+// when the main dialog ended while the size dialog ran.
 void StartPsdExport(PluginGlobals* globals);
 // "Save a PSD file", then the export in the progress dialog: 199 when
 // dismissed, busy or cancelled, else the progress dialog's result.

@@ -115,6 +115,10 @@ void OnDialogCommand(void* dialog, int id, int code) {
   OnFileAndDotCommand(globals, dialog, id, &refresh);
   if (id == QB_IDC_LOGO) ShowAboutBox();
   if (id == QB_IDC_INFO) ShowInfoBox();
+  // The about box, the info picture and the PSD size dialog have no owner,
+  // so OK or Cancel may have ended this dialog while they ran: what that
+  // took or put back stands, and the controls are not read again.
+  if (globals->dialogEndCode != 0) return;
   OnUndoCommand(globals, dialog, id, &refresh);
   OnGlueStepAndDiceCommand(globals, dialog, id, &refresh);
   OnRandomSeedCommand(globals, dialog, id, &refresh);

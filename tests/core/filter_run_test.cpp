@@ -7,6 +7,7 @@
 
 #include "effect/effect_maths.h"
 #include "effect/random_colours.h"
+#include "effect/random_numbers.h"
 #include "records/row_buffer.h"
 #include "records/run_area.h"
 #include "records/zoom_scale.h"
@@ -170,6 +171,30 @@ TEST(CoreUtils, SelectionMaskValue) {
   f.globals.maskLastRow = 3;
   EXPECT_EQ(GetSelectionMaskValue(3, 3, &f.globals), 77);
   EXPECT_EQ(GetSelectionMaskValue(3, 1, &f.globals), 0);  // outside the mask rows
+}
+
+// Weight 0 gives the plain random colour, channels of 0x8000 and more
+// included; weight 256 gives its grey.
+TEST(CoreUtils, RandomDesaturatedColourKeepsUnsignedChannels) {
+  bool sawHighChannel = false;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    int16_t plain[3], desaturated[3], grey[3];
+    SeedRandom(seed);
+    RandomColour16(plain);
+    SeedRandom(seed);
+    RandomDesaturatedColour16(desaturated, 0);
+    SeedRandom(seed);
+    RandomDesaturatedColour16(grey, 256);
+    int32_t channel[3];
+    for (int i = 0; i < 3; ++i) {
+      channel[i] = uint16_t(plain[i]);
+      sawHighChannel = sawHighChannel || channel[i] >= 0x8000;
+      EXPECT_EQ(uint16_t(desaturated[i]), uint16_t(plain[i])) << "seed " << seed << " channel " << i;
+    }
+    const int32_t expectedGrey = (77 * channel[0] + 150 * channel[1] + 28 * channel[2]) / 256;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(uint16_t(grey[i]), expectedGrey) << "seed " << seed;
+  }
+  EXPECT_TRUE(sawHighChannel);
 }
 
 TEST(CoreUtils, SmallFacilities) {

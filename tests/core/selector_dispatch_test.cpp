@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "effect/effect_maths.h"
 #include "host/host_session.h"
 #include "host/host_settings.h"
 #include "params/effect_defaults.h"
@@ -125,6 +127,17 @@ TEST_F(DispatchFixture, FullRunEndsCleanly) {
   EXPECT_EQ(CountLiveBuffers(session), 0u);  // the run freed what it took
   EXPECT_GE(session.advanceStateCalls, 10);
   EXPECT_EQ(Globals()->workBlock, nullptr);
+}
+
+// The start of a run builds the arcsine tables.
+TEST_F(DispatchFixture, StartBuildsTheArcsineTables) {
+  std::memset(ArcsineTableF, 0, sizeof ArcsineTableF);
+  std::memset(ArcsineTableD, 0, sizeof ArcsineTableD);
+  ASSERT_EQ(RunFilter(session, false).result, noErr);
+  EXPECT_EQ(ArcsineTableF[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(ArcsineTableF[256][1], float(std::asin(1.0)));
+  EXPECT_EQ(ArcsineTableD[256][1], std::asin(0.5));
+  EXPECT_EQ(ArcsineTableD[0][0], 1.0);
 }
 
 TEST_F(DispatchFixture, RepeatWithoutParametersShowsNoDialog) {

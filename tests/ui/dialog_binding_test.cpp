@@ -42,7 +42,7 @@ TEST(DialogOpening, ControlsShowTheSettings) {
 TEST(DialogOpening, OutOfRangeSettingsComeBackClamped) {
   CoreFixture f;
   f.block.slots[Slot::overlap] = 250;
-  f.block.slots[Slot::shape] = 0;  // no shape 0: the nearest item
+  f.block.slots[Slot::shape] = 0;  // no item: the list reads 0, the settings the first item
   f.block.slots[Slot::glue] = 99;
   ResetFake();
   OnInitDialog(FakeDialogWindow(), &f.globals);
@@ -50,7 +50,8 @@ TEST(DialogOpening, OutOfRangeSettingsComeBackClamped) {
   EXPECT_EQ(Fake().texts[QB_IDC_OVERLAP_BOX], "100");
   EXPECT_EQ(f.block.slots[Slot::shape], 1);
   EXPECT_EQ(FakeSelectedItem(QB_IDC_SHAPE), "circles");
-  EXPECT_EQ(f.block.slots[Slot::glue], 62);
+  EXPECT_EQ(f.block.slots[Slot::glue], 1);
+  EXPECT_EQ(FakeSelectedItem(QB_IDC_GLUE), "normal");
 }
 
 TEST(DialogBinding, TypingMovesTheSliderAndRefreshesASecondLater) {
@@ -93,23 +94,26 @@ TEST(DialogBinding, OnlyTheEditTimerRefreshes) {
   EXPECT_EQ(d.block.slots[Slot::zoom], 9);
 }
 
-TEST(DialogBinding, ListValuesStayWithinTheirItems) {
+// A value without an item leaves the list without selection and reads back
+// as 0; the settings never take that 0, but the nearest item.
+TEST(DialogBinding, ListValuesWithoutAnItemShowNoSelection) {
   OpenDialog d;
   const struct {
     int list;
     float shown;
     int selection;
     int32_t read;
-  } cases[] = {{QB_IDC_GLUE, 0, 0, 1},
-               {QB_IDC_GLUE, 63, 61, 62},
-               {QB_IDC_MERGE, 3, 2, 3},
-               {QB_IDC_SHAPE, -4, 0, 1},
-               {QB_IDC_STRIPE_KIND, 9, 3, 4}};
+  } cases[] = {{QB_IDC_GLUE, 0, -1, 0}, {QB_IDC_GLUE, 63, -1, 0},  {QB_IDC_GLUE, 62, 61, 62},
+               {QB_IDC_MERGE, 3, 2, 3}, {QB_IDC_SHAPE, -4, -1, 0}, {QB_IDC_STRIPE_KIND, 9, -1, 0}};
   for (const auto& c : cases) {
     ShowValueInControl(d.dialog, c.list, c.shown);
-    EXPECT_EQ(SeamGetListSelection(d.dialog, c.list), c.selection) << c.list;
-    EXPECT_EQ(ReadValueFromControl(d.dialog, c.list), c.read) << c.list;
+    EXPECT_EQ(SeamGetListSelection(d.dialog, c.list), c.selection) << c.list << " " << c.shown;
+    EXPECT_EQ(ReadValueFromControl(d.dialog, c.list), c.read) << c.list << " " << c.shown;
   }
+  ShowValueInControl(d.dialog, QB_IDC_GLUE, 0);
+  ReadSettingsFromControls(d.dialog, &d.globals);
+  EXPECT_EQ(d.block.slots[Slot::glue], 1);
+  EXPECT_EQ(FakeSelectedItem(QB_IDC_GLUE), "normal");
 }
 
 TEST(DialogBinding, ListChangeAppliesAtOnce) {
@@ -188,6 +192,28 @@ TEST(DialogEnd, OkStoresClampedValuesAndCancelRestores) {
     EXPECT_EQ(d.result, userCanceledErr);
     EXPECT_EQ(d.globals.dialogEndCode, 2);
     EXPECT_FALSE(DidMainDialogEndWithOk(Fake().endResult));
+  }
+}
+
+// The info picture has no owner: OK or Cancel can end the main dialog while
+// it runs. When it closes, the interrupted command reads nothing back and
+// records nothing, so what the end took or put back stands.
+TEST(DialogEnd, EndingWhileTheInfoPictureRunsStands) {
+  for (int ending : {QB_IDC_CANCEL, QB_IDC_OK}) {
+    OpenDialog d;
+    d.block.slots[Slot::hue] = 37;
+    OnInitDialog(d.dialog, &d.globals);
+    Type(d.dialog, QB_IDC_HUE_BOX, "88");
+    OnDialogTimer(d.dialog, kEditRefreshTimer);
+    int32_t undoIndex = -1;
+    Fake().whileInfoBoxRuns = [&] {
+      OnDialogCommand(d.dialog, ending, 0);
+      undoIndex = d.globals.undoIndex;
+    };
+    OnDialogCommand(d.dialog, QB_IDC_INFO, 0);
+    EXPECT_EQ(d.block.slots[Slot::hue], ending == QB_IDC_CANCEL ? 37 : 88) << ending;
+    EXPECT_EQ(d.result, ending == QB_IDC_CANCEL ? userCanceledErr : 0) << ending;
+    EXPECT_EQ(d.globals.undoIndex, undoIndex) << ending << ": an undo state after the end";
   }
 }
 

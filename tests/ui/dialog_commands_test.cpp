@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "params/effect_defaults.h"
 #include "files/preset_file.h"
@@ -16,6 +18,7 @@
 #include "tests/support/native_files.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/control_state.h"
+#include "ui/file_prompt_commands.h"
 #include "ui/headless/window_side_headless.h"
 #include "ui/memory_dots.h"
 #include "ui/undo_state.h"
@@ -258,6 +261,20 @@ TEST(DialogCommands, CancelAfterLoadRestoresEveryFieldAPresetCarries) {
   EXPECT_EQ(c.Slot(Slot::shape), 1);
   EXPECT_FLOAT_EQ(GetSlotFloat(&c.d.block, floatSlot), 0.25f);
   EXPECT_EQ(c.d.globals.dialogEndCode, 2);
+}
+
+// The PSD size dialog has no owner: its OK after the main dialog ended
+// shows no save prompt and starts no export.
+TEST(DialogCommands, NoPsdExportAfterTheDialogEnded) {
+  for (int ending : {QB_IDC_CANCEL, QB_IDC_OK}) {
+    CommandDialog c;
+    c.Click(ending);
+    FileAnswers answers({c.folder.Portable("late.psd")});
+    StartPsdExport(&c.d.globals);
+    EXPECT_EQ(gAnswers.size(), 1u) << ending << ": the save prompt was shown";
+    const std::vector<std::string> names = ListNativeFolder(c.folder.path);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "late.psd"), 0) << ending;
+  }
 }
 
 TEST(DialogCommands, BatchRerenderFromTheThumbnailKeepsTheUsersSettings) {

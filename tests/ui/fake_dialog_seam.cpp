@@ -134,5 +134,7 @@ void SeamDrawText(void*, const SkinRect* rect, const char* text, uint32_t colour
 }
 
 void CenterDialog(void*) {}
-void ShowInfoBox() {}
+void ShowInfoBox() {
+  if (gFake.whileInfoBoxRuns) gFake.whileInfoBoxRuns();
+}
 void CloseAuxiliaryWindows() {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -51,6 +52,8 @@ struct FakeDialog {
   // The capture change the system sends when the capture is released, or
   // taken again by the dialog that holds it.
   bool sendCaptureChanged = true;
+  // What reaches the main dialog while the ownerless info picture runs its loop.
+  std::function<void()> whileInfoBoxRuns;
 };
 
 FakeDialog& Fake();
