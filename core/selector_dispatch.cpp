@@ -6,6 +6,7 @@
 #include "core/parameter_handle.h"
 #include "effect/effect_maths.h"
 #include "effect/random_numbers.h"
+#include "files/preset_thumbnail.h"
 #include "files/script_params.h"
 #include "files/state_files.h"
 #include "image/image_buffer.h"
@@ -123,6 +124,9 @@ void BeginStartCall(PluginGlobals* globals) {
     AttachImageBuffer(&globals->thumbnail, globals, &work->kernelTables);
     CreateImageBuffer(&globals->thumbnail, 128, 128, Rgba8, WrapModeClamp, false);
   }
+  // A host's fresh buffer, and the 32-bit array after an earlier run, hold
+  // leftovers; the opening undo state is written with this picture.
+  ClearThumbnail(globals);
   AttachImageBuffer(&work->dotThumbnail, globals, &work->kernelTables);
   BuildArcsineTables();
   globals->controlClick = globals->rightClick = 0;

@@ -46,6 +46,11 @@ struct DisplayPixelsCall {
   std::vector<uint8_t> pixels;
 };
 
+// What every byte of a fresh handle or buffer (and of the part a handle
+// grows by) holds. An editor promises no zeroes, so neither does this host:
+// a plug-in that reads memory it never wrote shows it.
+constexpr uint8_t kFreshHostMemoryByte = 0xAB;
+
 // A handle or buffer the host gave out. The data pointer comes first, so
 // the token also reads as a pointer to its master pointer.
 struct SessionBlock {

@@ -18,8 +18,9 @@ SessionBlock* NewBlock(std::map<void*, std::unique_ptr<SessionBlock>>& blocks, i
   if (size < 0) return nullptr;
   auto block = std::make_unique<SessionBlock>();
   // One byte more, so that an empty block still has an address.
-  block->data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size) + 1, 1));
+  block->data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size) + 1));
   if (!block->data) return nullptr;
+  std::memset(block->data, kFreshHostMemoryByte, static_cast<size_t>(size) + 1);
   block->size = size;
   SessionBlock* token = block.get();
   blocks[token] = std::move(block);
@@ -61,7 +62,8 @@ OSErr QB_HOSTCALL HostSetHandleSize(Handle h, int32_t newSize) {
   if (newSize < 0) return paramErr;
   auto* data = static_cast<uint8_t*>(std::realloc(block->data, static_cast<size_t>(newSize) + 1));
   if (!data) return memFullErr;
-  if (newSize > block->size) std::memset(data + block->size, 0, static_cast<size_t>(newSize - block->size));
+  if (newSize > block->size)
+    std::memset(data + block->size, kFreshHostMemoryByte, static_cast<size_t>(newSize - block->size));
   block->data = data;
   block->size = newSize;
   return noErr;

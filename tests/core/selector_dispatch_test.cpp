@@ -8,15 +8,21 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "effect/effect_maths.h"
+#include "files/preset_thumbnail.h"
 #include "host/host_session.h"
 #include "host/host_settings.h"
+#include "image/pixel_accessors.h"
 #include "params/effect_defaults.h"
 #include "records/plugin_records.h"
 #include "render/run_buffers.h"
 #include "sdk/host_kit.h"
 #include "sdk/module_variant.h"
+#include "tests/support/native_files.h"
 #include "tests/support/started_run.h"
+#include "ui/undo_state.h"
 
 namespace {
 void QB_HOSTCALL TestEntry(int16_t selector, void* parameterBlock, intptr_t* data, int16_t* result) {
@@ -138,6 +144,50 @@ TEST_F(DispatchFixture, StartBuildsTheArcsineTables) {
   EXPECT_FLOAT_EQ(ArcsineTableF[256][1], float(std::asin(1.0)));
   EXPECT_EQ(ArcsineTableD[256][1], std::asin(0.5));
   EXPECT_EQ(ArcsineTableD[0][0], 1.0);
+}
+
+// The host's fresh buffers hold 0xAB, not zeroes: Start paints the grey ramp
+// over them before the opening undo state is written with the picture.
+TEST_F(DispatchFixture, StartClearsTheThumbnailBeforeTheOpeningUndoState) {
+  ScratchFolder scratch;
+  session.playInfo = plugInDialogDisplay;
+  ASSERT_EQ(Call(SelectorParameters), noErr);
+  int16_t result = 0;
+  PluginGlobals* globals = StopInsideStart(session, &result);
+  ASSERT_NE(globals, nullptr);
+  ASSERT_EQ(globals->undoIndex, 1);  // the opening state, with its file
+  const int32_t expected[][3] = {{0, 0, 255}, {127, 127, 128}, {5, 64, 191}};
+  for (const auto& [x, y, grey] : expected) {
+    int32_t r, g, b, a;
+    GetPixelRgba8(x, y, &globals->thumbnail, 0, &r, &g, &b, &a);
+    EXPECT_EQ(r, grey) << x << "," << y;
+    EXPECT_EQ(g, grey) << x << "," << y;
+    EXPECT_EQ(b, grey) << x << "," << y;
+    EXPECT_EQ(a, 255) << x << "," << y;
+  }
+  const std::string folder = scratch.Native("quillabrand-" + std::to_string(getuid()) + "/");
+  const Bytes opening = ReadNativeFile(folder + "Quillabrand undo 1");
+  ClearThumbnail(globals);
+  PushUndoState(globals, true);
+  ASSERT_FALSE(opening.empty());
+  EXPECT_EQ(opening, ReadNativeFile(folder + "Quillabrand undo 0"));
+}
+
+// The 32-bit module's array outlives a run: the next Start clears what the
+// last one left in it.
+TEST_F(DispatchFixture, StartClearsTheSmallThumbnailOfAnEarlierRun) {
+  SetModuleVariant(ModuleVariant32);
+  ScratchFolder scratch;
+  SmallThumbnail* small = GetSmallThumbnail();
+  std::memset(small->rgb, 0xAB, sizeof small->rgb);
+  int16_t result = 0;
+  ASSERT_NE(StopInsideStart(session, &result), nullptr);
+  for (int32_t y = 0; y < kSmallThumbnailSide; ++y) {
+    const uint8_t* row = &small->rgb[y * kSmallThumbnailSide * 3];
+    const std::vector<uint8_t> ramp(kSmallThumbnailSide * 3, uint8_t(255 - y));
+    ASSERT_EQ(std::vector<uint8_t>(row, row + kSmallThumbnailSide * 3), ramp) << "row " << y;
+  }
+  EXPECT_EQ(small->rgb[sizeof small->rgb - 1], 168);
 }
 
 TEST_F(DispatchFixture, RepeatWithoutParametersShowsNoDialog) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/host_session.h"
 #include "platform/global_memory.h"
 #include "tests/support/fake_host_procs.h"
 
@@ -15,12 +16,13 @@ class HostKit : public ::testing::Test {
   void TearDown() override { fake_host::Reset(); }
 };
 
-bool AllZero(const void* data, size_t size) {
+bool AllBytesAre(const void* data, size_t size, uint8_t value) {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   for (size_t i = 0; i < size; ++i)
-    if (bytes[i] != 0) return false;
+    if (bytes[i] != value) return false;
   return true;
 }
+bool AllZero(const void* data, size_t size) { return AllBytesAre(data, size, 0); }
 
 // A block that looks like a master block but carries another tag.
 struct ForeignMaster {
@@ -252,8 +254,7 @@ struct TestGlobals {
 
 int g_initCalls = 0;
 void InitTestGlobals(void* block) {
-  ++g_initCalls;
-  static_cast<TestGlobals*>(block)->initCount += 1;
+  static_cast<TestGlobals*>(block)->initCount = ++g_initCalls;
   static_cast<TestGlobals*>(block)->value = 42;
 }
 
@@ -272,9 +273,11 @@ TEST_F(HostKit, GlobalsAllocatorCreatesInitialisesAndStores) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(g->head.result, &result);
     EXPECT_EQ(g->head.filterRecord, &record);
-    EXPECT_EQ(g->initCount, 1);
+    EXPECT_EQ(g->initCount, g_initCalls);
     EXPECT_EQ(g->value, 42);
-    EXPECT_TRUE(AllZero(g->rest, sizeof g->rest));
+    // The rest is as the memory came: the host's pattern, or the zeroes of
+    // the kit's own handles.
+    EXPECT_TRUE(AllBytesAre(g->rest, sizeof g->rest, hostSuite ? kFreshHostMemoryByte : 0));
     Handle h = reinterpret_cast<Handle>(data);
     EXPECT_EQ(hostSuite ? fake_host::IsFakeHandle(h) : IsOwnHandle(h), true);
     EXPECT_EQ(HostGetHandleSize(procs, h), static_cast<int32_t>(sizeof(TestGlobals)));
@@ -291,7 +294,7 @@ TEST_F(HostKit, GlobalsAllocatorCreatesInitialisesAndStores) {
     EXPECT_EQ(result2, 0);
     EXPECT_EQ(again->head.result, &result2);
     EXPECT_EQ(again->head.filterRecord, &record2);
-    EXPECT_EQ(again->initCount, 1);
+    EXPECT_EQ(again->initCount, g_initCalls);
     EXPECT_EQ(again->value, 7);
     HostUnlockHandle(procs, h);
     HostDisposeHandle(procs, h);

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "host/host_session.h"
+
 namespace fake_host {
 namespace {
 
@@ -20,7 +22,7 @@ std::set<FakeHandle*> g_handles;
 Handle QB_HOSTCALL NewH(int32_t size) {
   ++g_state.newCalls;
   if (g_state.failNew || size < 0) return nullptr;
-  FakeHandle* h = new FakeHandle{size, std::vector<uint8_t>(static_cast<size_t>(size) + 1, 0)};
+  FakeHandle* h = new FakeHandle{size, std::vector<uint8_t>(static_cast<size_t>(size) + 1, kFreshHostMemoryByte)};
   g_handles.insert(h);
   ++g_state.liveHandles;
   return reinterpret_cast<Handle>(h);
@@ -36,7 +38,7 @@ int32_t QB_HOSTCALL SizeH(Handle handle) { return reinterpret_cast<FakeHandle*>(
 OSErr QB_HOSTCALL SetSizeH(Handle handle, int32_t size) {
   if (size < 0) return memFullErr;
   FakeHandle* h = reinterpret_cast<FakeHandle*>(handle);
-  h->bytes.resize(static_cast<size_t>(size) + 1, 0);
+  h->bytes.resize(static_cast<size_t>(size) + 1, kFreshHostMemoryByte);
   h->size = size;
   return noErr;
 }
@@ -55,7 +57,8 @@ OSErr QB_HOSTCALL AllocateB(int32_t size, BufferID* id) {
     *id = nullptr;
     return noErr;
   }
-  *id = reinterpret_cast<BufferID>(new FakeBuffer{std::vector<uint8_t>(static_cast<size_t>(size) + 1, 0)});
+  *id = reinterpret_cast<BufferID>(
+      new FakeBuffer{std::vector<uint8_t>(static_cast<size_t>(size) + 1, kFreshHostMemoryByte)});
   ++g_state.liveBuffers;
   return noErr;
 }

@@ -1,5 +1,6 @@
 // A small fake host for the kit and image tests: a handle suite and a buffer suite over
-// std::vector storage, with counters and failure switches.
+// std::vector storage, with counters and failure switches. Fresh memory holds the
+// substitute host's pattern, not zeroes.
 #pragma once
 
 #include <cstdint>
